@@ -1,0 +1,81 @@
+#include "app/Startup.h"
+
+#include "forms/ABOUT.h"
+#include "forms/MenuImages.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "platform/Exception.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProductName.h"
+#include "platform/widgets/JapaneseLook.h"
+#include "platform/widgets/MessageBox.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr unsigned kErrorStyle = MB_OK | MB_ICONERROR | MB_TOPMOST;
+
+QString EndingMessage() {
+    return QStringLiteral("問題が発生したため、本アプリケーションを終了します。");
+}
+
+QString AlreadyRunningMessage() {
+    return QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。");
+}
+
+// The standard display of an exception: its own message in an error box.
+void ShowException(const QString& message) {
+    ShowMessageBox(nullptr, message, kErrorStyle);
+}
+
+void DestroyWindows() {
+    delete std::exchange(AboutBox, nullptr);
+    delete std::exchange(Form2, nullptr);
+    delete std::exchange(Form1, nullptr);
+}
+
+} // namespace
+
+void PreferX11OnWayland() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland" &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void SetUpApplication(QApplication& app) {
+    QApplication::setApplicationName(QStringLiteral("nemoria"));
+    InstallJapaneseLook(app);
+    QApplication::setWindowIcon(ApplicationIcon());
+    // Closing the list window or the About box while the main window is hidden must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int RunProgram() {
+    InstanceLock lock(QString::fromUtf16(kProductName));
+    switch (lock.Acquire()) {
+    case InstanceLock::Result::Failed:
+        ShowMessageBox(nullptr, EndingMessage(), kErrorStyle);
+        return 1;
+    case InstanceLock::Result::AlreadyRunning:
+        ShowMessageBox(nullptr, AlreadyRunningMessage(), kErrorStyle);
+        return 1;
+    case InstanceLock::Result::Acquired:
+        break;
+    }
+    try {
+        Form1 = new TForm1();
+        Form2 = new TForm2();
+        AboutBox = new TAboutBox();
+        Form1->show();
+        QApplication::exec();
+    } catch (const Exception& e) {
+        ShowException(IsFatalStartupError(e) ? EndingMessage() : e.Message());
+    } catch (const std::exception& e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    DestroyWindows();
+    return 0;
+}

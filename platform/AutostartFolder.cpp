@@ -1,0 +1,15 @@
+#include "platform/AutostartFolder.h"
+
+#include <QDir>
+
+QString AutostartFolder() {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
+        const QString home = QDir::homePath();
+        if (home.isEmpty())
+            return {};
+        config = home + QStringLiteral("/.config");
+    }
+    const QString folder = QDir::cleanPath(config + QStringLiteral("/autostart"));
+    return QDir().mkpath(folder) ? folder : QString();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The folder whose desktop entries the desktop starts at login: $XDG_CONFIG_HOME/autostart, or
+// ~/.config/autostart when the variable is unset or not an absolute path. Created when missing;
+// an empty result means it could not be found or created.
+QString AutostartFolder();

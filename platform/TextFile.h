@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Text files of the program: UTF-8, CR LF after every line, always rewritten whole.
+
+// Reads the whole file; a UTF-8 byte-order mark is skipped, and CR, LF and CR LF all end a line.
+// A final line break adds no empty line. Throws Exception when the file cannot be read.
+QStringList ReadTextFileLines(const QString& path);
+
+// Splits text into lines by the rule of ReadTextFileLines.
+QStringList SplitTextLines(const QString& text);
+
+// Replaces the file atomically with the lines, each followed by CR LF, UTF-8 without a
+// byte-order mark; no lines give an empty file. Throws Exception when the file cannot be written.
+void WriteTextFileLines(const QString& path, const QStringList& lines);

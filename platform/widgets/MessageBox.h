@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Message boxes with the program's caption, in the style of the classic Windows call: an icon,
+// OK or OK/Cancel, optionally on top of every window. Qt's own button texts appear in Japanese.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr unsigned MB_TOPMOST = 0x40000;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// Shows the box modally and returns IDOK or IDCANCEL (closing an OK/Cancel box counts as Cancel).
+int ShowMessageBox(QWidget* owner, const QString& text, unsigned style);
+
+// Test seam. While scripted, no box appears: each call is recorded and answered from the queue, or,
+// with the queue empty, with OK for an OK-only box and Cancel otherwise (the answer that changes nothing).
+namespace MessageBoxScript {
+
+struct ShownBox {
+    QString Caption;
+    QString Text;
+    unsigned Style = 0;
+    bool HasOwner = false;
+};
+
+void Enable();
+void QueueAnswer(int answer);
+QList<ShownBox> TakeShown();
+
+} // namespace MessageBoxScript

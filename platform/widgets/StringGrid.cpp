@@ -1,0 +1,57 @@
+#include "platform/widgets/StringGrid.h"
+
+#include <QHeaderView>
+
+StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SetRowCount(2);
+    SetRow(1);
+}
+
+void StringGrid::SetRowCount(int count) {
+    // One header row and at least one data row, as in the classic grid with a fixed row.
+    setRowCount(std::max(count, 2) - 1);
+}
+
+QString StringGrid::Cells(int column, int row) const {
+    if (row == 0) {
+        const QTableWidgetItem* header = horizontalHeaderItem(column);
+        return header ? header->text() : QString();
+    }
+    const QTableWidgetItem* cell = item(row - 1, column);
+    return cell ? cell->text() : QString();
+}
+
+void StringGrid::SetCells(int column, int row, const QString& text) {
+    if (row == 0) {
+        setHorizontalHeaderItem(column, new QTableWidgetItem(text));
+        return;
+    }
+    if (QTableWidgetItem* cell = item(row - 1, column))
+        cell->setText(text);
+    else
+        setItem(row - 1, column, new QTableWidgetItem(text));
+}
+
+int StringGrid::Row() const {
+    return currentRow() + 1;
+}
+
+void StringGrid::SetRow(int row) {
+    setCurrentCell(row - 1, std::max(currentColumn(), 0));
+}
+
+void StringGrid::SetColumns(const QStringList& titles, const QList<int>& widths) {
+    setColumnCount(static_cast<int>(titles.size()));
+    for (int column = 0; column < titles.size(); ++column) {
+        SetCells(column, 0, titles[column]);
+        setColumnWidth(column, widths.value(column));
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class QMenu;
+
+// The icon in the notification area, with the application's icon and name as its tooltip.
+// Click is raised by a left click; the right button opens the pop-up menu.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+
+    static bool IsAvailable();
+    void SetPopupMenu(QMenu* menu);
+    void SetVisible(bool visible);
+    bool Visible() const { return FVisible; }
+    QRect Geometry() const { return FIcon.geometry(); }
+
+signals:
+    void Click();
+
+private:
+    QSystemTrayIcon FIcon;
+    bool FVisible = false;
+};

@@ -1,0 +1,83 @@
+#include "platform/widgets/UpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (Direction direction : {Direction::Up, Direction::Down}) {
+        auto* button = new QToolButton(this);
+        button->setArrowType(direction == Direction::Up ? Qt::UpArrow : Qt::DownArrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(button, &QToolButton::clicked, this, [this, direction] { Step(direction); });
+        layout->addWidget(button);
+    }
+}
+
+void UpDown::SetAssociate(QLineEdit* field) {
+    FField = field;
+    field->installEventFilter(this);
+    field->setEnabled(isEnabled());
+}
+
+int UpDown::Position() {
+    if (FField) {
+        bool ok = false;
+        const int value = FField->text().toInt(&ok);
+        if (ok && value >= FMin && value <= FMax)
+            FPosition = value;
+    }
+    return FPosition;
+}
+
+void UpDown::SetPosition(int value) {
+    value = std::clamp(value, FMin, FMax);
+    if (value != Position())
+        OfferChange(value, value > FPosition ? Direction::Up : Direction::Down);
+}
+
+void UpDown::Step(Direction direction) {
+    const int current = Position();
+    int next = direction == Direction::Up ? current + 1 : current - 1;
+    if (next > FMax)
+        next = FWrap ? FMin : FMax;
+    if (next < FMin)
+        next = FWrap ? FMax : FMin;
+    if (OfferChange(next, direction) && FPosition != current)
+        emit Click(direction);
+}
+
+bool UpDown::OfferChange(int value, Direction direction) {
+    bool allow = true;
+    emit ChangingEx(allow, value, direction);
+    if (!allow)
+        return false;
+    FPosition = value;
+    if (FField && FField->text() != QString::number(value))
+        FField->setText(QString::number(value));
+    return true;
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up ? Direction::Up : Direction::Down);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::changeEvent(QEvent* event) {
+    // Like the classic control, enabling or disabling the arrows does the same to their field.
+    if (event->type() == QEvent::EnabledChange && FField)
+        FField->setEnabled(isEnabled());
+    QWidget::changeEvent(event);
+}

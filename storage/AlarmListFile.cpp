@@ -1,0 +1,80 @@
+#include "storage/AlarmListFile.h"
+
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "storage/AlarmLine.h"
+#include "storage/WorkFiles.h"
+
+namespace {
+
+constexpr int kFieldCount = 5;
+constexpr int kMaxVolumeLevel = 10;
+
+[[noreturn]] void ThrowUnreadable(qsizetype lineIndex, const QString& what) {
+    throw Exception(QStringLiteral("アラーム通知リスト「%1」の%2行目を読み込めません。\n%3")
+                        .arg(WorkFiles::AlarmList())
+                        .arg(lineIndex + 1)
+                        .arg(what));
+}
+
+int ReadInteger(const QString& field, qsizetype lineIndex, const QString& name) {
+    bool ok = false;
+    const int value = field.toInt(&ok);
+    if (!ok)
+        ThrowUnreadable(lineIndex, QStringLiteral("%1「%2」が整数ではありません。").arg(name, field));
+    return value;
+}
+
+// Kind and alarm time: all that is read of an expired on-date line.
+StoredAlarm ReadKindAndTime(const QStringList& fields, qsizetype lineIndex) {
+    if (fields.size() < kFieldCount)
+        ThrowUnreadable(lineIndex, QStringLiteral("項目が%1つしかありません（5つ必要です）。").arg(fields.size()));
+    StoredAlarm alarm;
+    alarm.Kind = ReadInteger(fields[0], lineIndex, QStringLiteral("種類"));
+    // Only daily, weekday and on-date alarms are ever written; anything else was edited by hand.
+    if (!IsStoredKind(alarm.Kind))
+        ThrowUnreadable(lineIndex, QStringLiteral("種類「%1」は保存されるアラームの種類（1～3）ではありません。").arg(fields[0]));
+    try {
+        alarm.AlarmTime = StrToDateTime(fields[1]);
+    } catch (const Exception& e) {
+        ThrowUnreadable(lineIndex, QStringLiteral("通知時刻：%1").arg(e.Message()));
+    }
+    return alarm;
+}
+
+void ReadRingingAndText(StoredAlarm& alarm, const QStringList& fields, qsizetype lineIndex) {
+    alarm.RingSeconds = ReadInteger(fields[2], lineIndex, QStringLiteral("鳴動時間"));
+    alarm.VolumeLevel = ReadInteger(fields[3], lineIndex, QStringLiteral("音量レベル"));
+    // The level picks one of the eleven sounds; there is no sound outside them.
+    if (alarm.VolumeLevel < 0 || alarm.VolumeLevel > kMaxVolumeLevel)
+        ThrowUnreadable(lineIndex, QStringLiteral("音量レベル「%1」が0から10の範囲にありません。").arg(fields[3]));
+    alarm.Text = fields[4];
+    alarm.Text.replace(QString::fromUtf16(kLineBreakMarker), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+void LoadAlarmList(QStringList& alarmLines) {
+    alarmLines = ReadTextFileLines(WorkFiles::AlarmList());
+}
+
+void SaveAlarmList(const QStringList& alarmLines) {
+    WriteTextFileLines(WorkFiles::AlarmList(), alarmLines);
+}
+
+std::vector<StoredAlarm> ReadStoredAlarms(QStringList& alarmLines, TDateTime cutOff) {
+    const QStringList snapshot = alarmLines;
+    QStringList kept;
+    std::vector<StoredAlarm> alarms;
+    for (qsizetype i = 0; i < snapshot.size(); ++i) {
+        const QStringList fields = ParseAlarmLine(snapshot[i]);
+        StoredAlarm alarm = ReadKindAndTime(fields, i);
+        if (alarm.Kind == akOnDate && alarm.AlarmTime < cutOff)
+            continue;
+        ReadRingingAndText(alarm, fields, i);
+        kept << snapshot[i];
+        alarms.push_back(std::move(alarm));
+    }
+    alarmLines = kept;
+    return alarms;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/DateTime.h"
+#include "storage/AlarmKind.h"
+
+#include <QStringList>
+#include <vector>
+
+// The alarm list file: one stored line per stored alarm, UTF-8, CR LF after every line.
+void LoadAlarmList(QStringList& alarmLines);
+void SaveAlarmList(const QStringList& alarmLines);
+
+// The values of one stored alarm as read back from its line.
+struct StoredAlarm {
+    AlarmKind Kind = akDaily;
+    TDateTime AlarmTime = 0;
+    int RingSeconds = 0;
+    int VolumeLevel = 0;
+    QString Text; // line breaks as CR LF
+};
+
+// Reads every line of alarmLines in order. An on-date alarm earlier than cutOff (the start of the
+// current minute) is removed from alarmLines and not read further; every other line becomes a
+// StoredAlarm, in order. A line that cannot be read throws Exception naming the file, the line number
+// and the field, and leaves alarmLines as it was.
+std::vector<StoredAlarm> ReadStoredAlarms(QStringList& alarmLines, TDateTime cutOff);

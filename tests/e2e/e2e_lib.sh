@@ -1,0 +1,80 @@
+# Helpers for the end-to-end scripts; sourced, not run.
+
+fail() { echo "e2e FAIL: $*" >&2; exit 1; }
+pass() { echo "e2e ok: $*"; }
+
+# A window manager and a tray host, and private HOME and XDG folders for the run.
+start_desktop() {
+  E2E_ROOT=$(mktemp -d)
+  export HOME="$E2E_ROOT/home" XDG_CONFIG_HOME="$E2E_ROOT/config" XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset QT_QPA_PLATFORM
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  trayer --edge bottom --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
+  trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
+}
+
+# A fresh copy of the built program folder (the program, work/startup and the templates).
+new_program_folder() {
+  folder=$(mktemp -d "$E2E_ROOT/program.XXXXXX")
+  cp -a "$1/." "$folder/"
+  printf 'false\r\n' > "$folder/work/startup.dat"
+  : > "$folder/work/alarm_notification_list.dat"
+  echo "$folder"
+}
+
+window_width() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+
+# Prints the id of a visible window with exactly this name, at least min_width wide and not the
+# excluded one, waiting up to 20 s.
+wait_for_window() {
+  name=$1 min_width=$2 exclude=${3:-}
+  for _ in $(seq 1 100); do
+    for id in $(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null); do
+      [ "$id" = "$exclude" ] && continue
+      [ "$(window_width "$id")" -ge "$min_width" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to 20 s for a process to end and checks its exit code.
+wait_exit() {
+  pid=$1 expected=$2
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  code=0
+  wait "$pid" || code=$?
+  [ "$code" -eq "$expected" ]
+}
+
+# Runs the Exec line of a desktop entry as a desktop does at login, in the entry's Path.
+run_desktop_exec() {
+  python3 - "$1" <<'PY'
+import os, shlex, subprocess, sys
+entry = {}
+for line in open(sys.argv[1], encoding="utf-8"):
+    if "=" in line and not line.startswith("["):
+        key, value = line.rstrip("\n").split("=", 1)
+        entry[key] = value
+def unescape(value):
+    out, i = "", 0
+    while i < len(value):
+        if value[i] == "\\" and i + 1 < len(value):
+            out += {"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(value[i + 1], value[i + 1]); i += 2
+        else:
+            out += value[i]; i += 1
+    return out
+argv = [arg.replace("%%", "%") for arg in shlex.split(unescape(entry["Exec"]))]
+subprocess.Popen(argv, cwd=unescape(entry["Path"]), start_new_session=True)
+PY
+}
+
+# Asks the window to close as the user's Alt+F4 does (the window manager's close request).
+close_window() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }

@@ -1,0 +1,172 @@
+#include "forms/ABOUT.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "platform/Exception.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QByteArray kDaily = "1,1899/12/30 07:30:00.000,15,5,\"起床の時間です\"";
+const QByteArray kWeekdays = "2,1899/12/30 08:45:00.000,60,10,\"会議＜ネモリアが改行コードを置き換えました＞3階\"";
+const QByteArray kExpired = "3,2026/12/16 10:19:00.000,0,0,\"昨日\"";
+const QByteArray kThisMinute = "3,2026/12/16 10:20:00.000,0,0,\"\"";
+
+// Creates the three windows as the program does, in the fixture's program folder.
+class WindowsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        WriteFile("work/startup", "#!/bin/sh\n");
+    }
+
+    void TearDown() override {
+        AboutBox = nullptr;
+        Form2 = nullptr;
+        Form1 = nullptr;
+        FAbout.reset();
+        FList.reset();
+        FMain.reset();
+        ProgramFolderTest::TearDown();
+    }
+
+    void CreateWindows() {
+        FMain = std::make_unique<TForm1>();
+        Form1 = FMain.get();
+        FList = std::make_unique<TForm2>();
+        Form2 = FList.get();
+        FAbout = std::make_unique<TAboutBox>();
+        AboutBox = FAbout.get();
+    }
+
+    QString Shortcut() const { return ConfigPath(QStringLiteral("autostart/ネモリアの起動.desktop")); }
+
+    QStringList Row(int row) const {
+        QStringList cells;
+        for (int column = 0; column < 5; ++column)
+            cells << Form2->StringGrid1->Cells(column, row);
+        return cells;
+    }
+
+private:
+    std::unique_ptr<TForm1> FMain;
+    std::unique_ptr<TForm2> FList;
+    std::unique_ptr<TAboutBox> FAbout;
+};
+
+} // namespace
+
+TEST_F(WindowsTest, StoredAlarmsAreRestoredListedAndKeepTheAutostartEntry) {
+    WriteFile("work/alarm_notification_list.dat", kDaily + "\n" + kExpired + "\n" + kWeekdays + "\n" + kThisMinute);
+    CreateWindows();
+
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), kDaily + "\r\n" + kWeekdays + "\r\n" + kThisMinute + "\r\n");
+    EXPECT_EQ(Form1->FAlarmCount, 3);
+    EXPECT_EQ(Form1->FAlarmLines.size(), 3);
+    EXPECT_TRUE(Form1->D1->isEnabled());
+    EXPECT_TRUE(QFile::exists(Shortcut()));
+    EXPECT_EQ(Form1->FAlarmKind, akOnce);
+    EXPECT_EQ(Form1->FRingSeconds, 0);
+    EXPECT_EQ(Form1->FAlarmDateTime, 0.0);
+
+    EXPECT_EQ(Form2->StringGrid1->RowCount(), 4);
+    EXPECT_EQ(Form2->StringGrid1->Cells(0, 0), QStringLiteral("設定時刻"));
+    EXPECT_EQ(Row(1), QStringList({"07時30分（毎日）", "", "約15秒", "レベル5", "起床の時間です"}));
+    EXPECT_EQ(Row(2), QStringList({"08時45分（土日以外）", "", "約60秒", "レベル10", "会議 3階"}));
+    EXPECT_EQ(Row(3), QStringList({"10時20分（2026年12月16日）", "", "なし", "", ""}));
+    EXPECT_TRUE(Form2->Button1->isEnabled());
+    EXPECT_EQ(Form2->StringGrid1->columnWidth(4), 264);
+}
+
+TEST_F(WindowsTest, AnEmptyListIsLeftUntouchedAndRemovesTheAutostartEntry) {
+    QDir().mkpath(ConfigPath(QStringLiteral("autostart")));
+    QFile stale(Shortcut());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    QFile::remove(ProgramPath("work/startup")); // only needed while alarms are stored
+    CreateWindows();
+
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), QByteArray());
+    EXPECT_FALSE(QFile::exists(Shortcut()));
+    EXPECT_EQ(Form1->FAlarmCount, 0);
+    EXPECT_FALSE(Form1->D1->isEnabled());
+    EXPECT_EQ(Form2->StringGrid1->RowCount(), 2);
+    EXPECT_EQ(Row(1), QStringList({"", "", "", "", ""}));
+    EXPECT_FALSE(Form2->Button1->isEnabled());
+}
+
+TEST_F(WindowsTest, OnlyExpiredAlarmsLeaveAnEmptyFileAndNoEntry) {
+    WriteFile("work/alarm_notification_list.dat", kExpired + "\r\n");
+    CreateWindows();
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), QByteArray());
+    EXPECT_TRUE(QFile::exists(ProgramPath("work/alarm_notification_list.dat")));
+    EXPECT_FALSE(QFile::exists(Shortcut()));
+    EXPECT_FALSE(Form1->D1->isEnabled());
+}
+
+TEST_F(WindowsTest, StoredAlarmsWithoutTheLogonStarterAreFatalAfterTheRewrite) {
+    QFile::remove(ProgramPath("work/startup"));
+    WriteFile("work/alarm_notification_list.dat", kExpired + "\r\n" + kDaily + "\r\n");
+    try {
+        CreateWindows();
+        FAIL() << "started without the logon starter";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(IsFatalStartupError(e));
+    }
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), kDaily + "\r\n");
+    EXPECT_FALSE(QFile::exists(Shortcut()));
+}
+
+TEST_F(WindowsTest, ALogonStartResetsTheFlagBeforeAnythingElseCanFail) {
+    WriteFile("work/startup.dat", "logon\r\n");
+    QFile::remove(ProgramPath("work/alarm_notification_list.dat"));
+    EXPECT_THROW(CreateWindows(), Exception);
+    EXPECT_EQ(ReadFile("work/startup.dat"), QByteArray("false\r\n"));
+
+    WriteFile("work/startup.dat", "");
+    WriteFile("work/alarm_notification_list.dat", "");
+    CreateWindows();
+    EXPECT_TRUE(Form1->FResumeAtLogon);
+    EXPECT_EQ(ReadFile("work/startup.dat"), QByteArray("false\r\n"));
+}
+
+TEST_F(WindowsTest, TheFirstShowingPutsTheInputsIntoTheirInitialState) {
+    CreateWindows();
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    for (QLineEdit* field : {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4})
+        EXPECT_EQ(field->text(), QStringLiteral("00")) << field->objectName().toStdString();
+    EXPECT_TRUE(Form1->FFirstShowDone);
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 0);
+    EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(Form1->Button1->isEnabled());
+    EXPECT_FALSE(Form1->Edit3->isEnabled());
+    EXPECT_FALSE(Form1->TrackBar1->isEnabled());
+    EXPECT_EQ(Form1->centralWidget()->size(), QSize(708, 330));
+}
+
+TEST_F(WindowsTest, TheListWindowsCloseButtonSelectsRow1AndHidesIt) {
+    WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n" + kWeekdays + "\r\n");
+    CreateWindows();
+    Form1->S1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    Form2->StringGrid1->SetRow(2);
+    QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(Form2->StringGrid1->Row(), 1);
+    Form1->S1->trigger();
+    EXPECT_TRUE(Form2->isVisible());
+}
+
+TEST_F(WindowsTest, TheAboutBoxShowsTheVersionAndCloses) {
+    CreateWindows();
+    EXPECT_EQ(AboutBox->Version->text(), QStringLiteral("Version 1.0.0.0"));
+    EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("本アプリケーションについて"));
+    EXPECT_FALSE(AboutBox->ProgramIcon->pixmap().isNull());
+    Form1->A1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox));
+    QTest::keyClick(AboutBox, Qt::Key_Return);
+    EXPECT_FALSE(AboutBox->isVisible());
+}

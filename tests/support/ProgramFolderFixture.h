@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Every test runs in a temporary program folder (with work/startup.dat "false" and an empty alarm
+// list), which is also the current directory, with its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
+// and with the clock set to 2026-12-16 10:20:30.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString ProgramPath(const QString& relative = QString()) const;
+    QString ConfigPath(const QString& relative) const;
+    void WriteFile(const QString& relative, const QByteArray& bytes) const;
+    QByteArray ReadFile(const QString& relative) const;
+    bool Exists(const QString& relative) const;
+    void SetClock(const QDateTime& local) const;
+
+private:
+    QTemporaryDir FRoot;
+    QString FPreviousDirectory;
+};

@@ -1,0 +1,78 @@
+#include "platform/Exception.h"
+#include "storage/AlarmListFile.h"
+#include "support/ProgramFolderFixture.h"
+
+using AlarmListFileTest = ProgramFolderTest;
+
+namespace {
+TDateTime At(int y, int mo, int d, int h, int mi, int s = 0) {
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, 0);
+}
+} // namespace
+
+TEST_F(AlarmListFileTest, LoadSkipsTheByteOrderMarkAndSaveWritesCrLf) {
+    WriteFile("work/alarm_notification_list.dat", "\xEF\xBB\xBF" "1,1899/12/30 07:30:00.000,15,5,\"a\"\n"
+                                                  "2,1899/12/30 08:00:00.000,0,0,\"b\"");
+    QStringList lines;
+    LoadAlarmList(lines);
+    ASSERT_EQ(lines.size(), 2);
+    SaveAlarmList(lines);
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"),
+              QByteArray("1,1899/12/30 07:30:00.000,15,5,\"a\"\r\n2,1899/12/30 08:00:00.000,0,0,\"b\"\r\n"));
+}
+
+TEST_F(AlarmListFileTest, DropsOnDateAlarmsWhoseMinuteHasPassed) {
+    const TDateTime cutOff = At(2026, 12, 16, 10, 20);
+    QStringList lines = {
+        "3,2026/12/16 10:19:00.000,0,0,\"a minute ago\"", "1,1899/12/30 07:30:00.000,15,5,\"daily\"",
+        "3,2026/12/16 10:20:00.000,1,2,\"this minute\"",  "2,2000/01/01 06:00:00.000,0,0,\"weekdays, old date\"",
+        "3,2020/01/01 00:00:00.000,0,0,\"long ago\"",     "3,2026/12/17 09:00:00.000,60,10,\"tomorrow\"",
+    };
+    const std::vector<StoredAlarm> alarms = ReadStoredAlarms(lines, cutOff);
+    EXPECT_EQ(lines, QStringList({"1,1899/12/30 07:30:00.000,15,5,\"daily\"",
+                                  "3,2026/12/16 10:20:00.000,1,2,\"this minute\"",
+                                  "2,2000/01/01 06:00:00.000,0,0,\"weekdays, old date\"",
+                                  "3,2026/12/17 09:00:00.000,60,10,\"tomorrow\""}));
+    ASSERT_EQ(alarms.size(), 4u);
+    EXPECT_EQ(alarms[1].Kind, akOnDate);
+    EXPECT_DOUBLE_EQ(alarms[1].AlarmTime, cutOff);
+    EXPECT_EQ(alarms[1].RingSeconds, 1);
+    EXPECT_EQ(alarms[1].VolumeLevel, 2);
+    EXPECT_EQ(alarms[2].Text, QStringLiteral("weekdays, old date"));
+}
+
+TEST_F(AlarmListFileTest, RestoresLineBreaksFromTheMarker) {
+    QStringList lines = {"1,1899/12/30 00:00:00.000,0,0,\"上＜ネモリアが改行コードを置き換えました＞下\""};
+    EXPECT_EQ(ReadStoredAlarms(lines, 0)[0].Text, QStringLiteral("上\r\n下"));
+}
+
+TEST_F(AlarmListFileTest, UnreadableLinesNameTheLineAndWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "項目"},
+        {"1,1899/12/30 07:30:00.000,15,5", "項目"},
+        {"x,1899/12/30 07:30:00.000,15,5,\"a\"", "種類「x」"},
+        {"0,1899/12/30 07:30:00.000,15,5,\"a\"", "種類「0」"},
+        {"1,yesterday,15,5,\"a\"", "yesterday"},
+        {"1,1899/12/30 07:30:00.000,long,5,\"a\"", "鳴動時間「long」"},
+        {"1,1899/12/30 07:30:00.000,15,11,\"a\"", "音量レベル「11」"},
+    };
+    for (const auto& [bad, what] : cases) {
+        QStringList lines = {"1,1899/12/30 07:30:00.000,15,5,\"good\"", QString::fromUtf8(bad)};
+        const QStringList before = lines;
+        try {
+            ReadStoredAlarms(lines, 0);
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("alarm_notification_list.dat"))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("2行目"))) << e.what();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(what))) << e.what();
+        }
+        EXPECT_EQ(lines, before);
+    }
+}
+
+TEST_F(AlarmListFileTest, AnExpiredOnDateLineIsDroppedWithoutReadingItsOtherFields) {
+    QStringList lines = {"3,2020/01/01 00:00:00.000,x,y,\"z\""};
+    EXPECT_TRUE(ReadStoredAlarms(lines, At(2026, 1, 1, 0, 0)).empty());
+    EXPECT_TRUE(lines.isEmpty());
+}

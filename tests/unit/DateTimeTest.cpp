@@ -1,0 +1,66 @@
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatCase {
+    const char* Pattern;
+    TDateTime Value;
+    const char* Expected;
+};
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
+    return EncodeDate(y, mo, d) + EncodeTime(h, mi, s, ms);
+}
+
+} // namespace
+
+TEST(DateTime, EncodesDaysSince1899_12_30) {
+    EXPECT_DOUBLE_EQ(EncodeTime(7, 30, 0, 0), 0.3125);
+    EXPECT_DOUBLE_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_DOUBLE_EQ(EncodeDate(2024, 3, 15), 45366.0);
+    EXPECT_DOUBLE_EQ(EncodeTime(0, 0, 0, 500), 500.0 / 86'400'000.0);
+    EXPECT_THROW(EncodeTime(24, 0, 0, 0), Exception);
+    EXPECT_THROW(EncodeDate(2023, 2, 29), Exception);
+}
+
+TEST(DateTime, FormatsThePatternsOfTheProgram) {
+    const FormatCase cases[] = {
+        {"yyyy/mm/dd hh:mm:ss.zzz", EncodeTime(7, 30, 0, 0), "1899/12/30 07:30:00.000"},
+        {"yyyy/mm/dd hh:mm:ss.zzz", At(2024, 3, 15, 14, 0, 5, 42), "2024/03/15 14:00:05.042"},
+        {"hh時mm分（今回のみ）", EncodeTime(21, 5, 0, 0), "21時05分（今回のみ）"},
+        {"hh時mm分（毎日）", EncodeTime(0, 0, 0, 0), "00時00分（毎日）"},
+        // "mm" after the hour is the minute whatever stands between; after the year it is the month.
+        {"hh時mm分（yyyyy年mm月dd日）", At(2024, 3, 15, 14, 7), "14時07分（2024年03月15日）"},
+        {"yy/m/d h:n:s.z", At(2005, 1, 2, 3, 4, 5, 6), "05/1/2 3:4:5.6"},
+        {"HH:NN", EncodeTime(23, 59, 0, 0), "23:59"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.Pattern), c.Value), QString::fromUtf8(c.Expected)) << c.Pattern;
+}
+
+TEST(DateTime, ReadsBackWhatItWrites) {
+    for (TDateTime value : {0.0, EncodeTime(23, 59, 59, 999), At(2024, 3, 15, 14, 0), At(9999, 12, 31, 23, 59)}) {
+        const QString text = FormatDateTime(QStringLiteral("yyyy/mm/dd hh:mm:ss.zzz"), value);
+        EXPECT_DOUBLE_EQ(StrToDateTime(text), value) << text.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("2024/3/5 7:08")), At(2024, 3, 5, 7, 8));
+}
+
+TEST(DateTime, RejectsTextThatIsNoDateTime) {
+    for (const char* text : {"", "abc", "2024/13/01 00:00:00.000", "2024/02/30", "1899/12/30 24:00:00.000",
+                             "1899/12/30 07:60", "1899-12-30 07:30:00", "1899/12/30 07:30:00.000x"})
+        EXPECT_THROW(StrToDateTime(QString::fromUtf8(text)), Exception) << text;
+}
+
+TEST(DateTime, NowFollowsTheSettableClock) {
+    Clock::SetForTest(QDateTime(QDate(2026, 12, 16), QTime(10, 20, 30, 250)));
+    EXPECT_DOUBLE_EQ(Now(), At(2026, 12, 16, 10, 20, 30, 250));
+    EXPECT_DOUBLE_EQ(StartOfMinute(Now()), At(2026, 12, 16, 10, 20));
+    Clock::AdvanceForTest(30'000);
+    EXPECT_DOUBLE_EQ(StartOfMinute(Now()), At(2026, 12, 16, 10, 21));
+    Clock::UseSystemClock();
+}

@@ -1,0 +1,37 @@
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QDir>
+
+using TextFileTest = ProgramFolderTest;
+
+TEST(TextLines, SplitAtCrLfAndCrLfWithoutAFinalEmptyLine) {
+    EXPECT_EQ(SplitTextLines(QStringLiteral("a\r\nb\nc\rd")), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitTextLines(QStringLiteral("a\r\n")), QStringList({"a"}));
+    EXPECT_EQ(SplitTextLines(QStringLiteral("a\n\nb")), QStringList({"a", "", "b"}));
+    EXPECT_EQ(SplitTextLines(QStringLiteral("\r\n")), QStringList({""}));
+    EXPECT_TRUE(SplitTextLines(QString()).isEmpty());
+}
+
+TEST_F(TextFileTest, ReadsUtf8WithOrWithoutByteOrderMark) {
+    WriteFile("bom.txt", "\xEF\xBB\xBF日本\nx\n");
+    EXPECT_EQ(ReadTextFileLines("bom.txt"), QStringList({"日本", "x"}));
+    EXPECT_THROW(ReadTextFileLines("missing.txt"), Exception);
+}
+
+TEST_F(TextFileTest, WritesCrLfAfterEveryLineAndLeavesNoTemporaryFile) {
+    WriteTextFileLines("out.txt", {"一", "two"});
+    EXPECT_EQ(ReadFile("out.txt"), QByteArray("\xE4\xB8\x80\r\ntwo\r\n"));
+    WriteTextFileLines("out.txt", {});
+    EXPECT_EQ(ReadFile("out.txt"), QByteArray());
+    EXPECT_EQ(QDir(ProgramPath()).entryList(QDir::Files | QDir::Hidden), QStringList({"out.txt"}));
+}
+
+TEST_F(TextFileTest, FailedWriteThrowsAndKeepsTheOldContent) {
+    WriteFile("dir/keep.txt", "old\r\n");
+    EXPECT_THROW(WriteTextFileLines("dir/missing/x.txt", {"a"}), Exception);
+    QDir().mkpath(ProgramPath("blocked.txt")); // a folder where the file should be
+    EXPECT_THROW(WriteTextFileLines("blocked.txt", {"a"}), Exception);
+    EXPECT_EQ(ReadFile("dir/keep.txt"), QByteArray("old\r\n"));
+}
