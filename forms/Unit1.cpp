@@ -5,6 +5,7 @@
 #include "forms/Unit2.h"
 #include "platform/Exception.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SoundChannel.h"
 #include "platform/widgets/TrayIcon.h"
 #include "storage/AlarmListFile.h"
 #include "storage/LogonShortcut.h"
@@ -28,6 +29,7 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     if (!QDir::setCurrent(ProgramFolder()))
         RaiseFatalStartupError();
     FResumeAtLogon = CheckLogonStart();
+    SetupSounds(FSounds);
 
     FAlarmCount = 0;
     FAlarmLines.clear();
@@ -51,7 +53,10 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     FAlarmDateTime = 0;
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // A sound of the pack may still be playing from FSounds, which goes away with this window.
+    SoundChannel::Instance().Stop();
+}
 
 void TForm1::SetUpWindow() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

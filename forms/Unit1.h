@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 #include "storage/AlarmKind.h"
+#include "storage/AlarmSounds.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
@@ -30,6 +31,8 @@ public:
     int FRingSeconds = 0;
     TDateTime FAlarmDateTime = 0;
     QStringList FAlarmLines;
+    // The sounds of the eleven volume levels: whether they are built in, their sources and the pack's images.
+    AlarmSounds FSounds;
 
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;

@@ -1,0 +1,155 @@
+#include "platform/SoundChannel.h"
+
+#include "platform/ProductName.h"
+#include "platform/WavImage.h"
+
+#include <QFile>
+#include <SDL.h>
+
+#include <cstring>
+
+namespace {
+
+SDL_AudioFormat SdlFormat(int bitsPerSample) {
+    return bitsPerSample == 8 ? AUDIO_U8 : bitsPerSample == 16 ? AUDIO_S16LSB : AUDIO_S32LSB;
+}
+
+QByteArray ReadResource(const QString& name) {
+    QFile file(QStringLiteral(":/sounds/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+SoundChannel& SoundChannel::Instance() {
+    static SoundChannel channel;
+    return channel;
+}
+
+SoundChannel::~SoundChannel() {
+    if (FDevice != 0) {
+        SDL_CloseAudioDevice(FDevice);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SoundChannel::OpenDevice() {
+    if (FTriedDevice)
+        return FDevice != 0;
+    FTriedDevice = true;
+    // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
+    SDL_SetHint("SDL_APP_NAME", name.constData());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 48'000;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &SoundChannel::FillBuffer;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (FDevice == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    FFormat = obtained.format;
+    FChannels = obtained.channels;
+    FRate = obtained.freq;
+    FSilence = obtained.silence;
+    SDL_PauseAudioDevice(FDevice, 0);
+    return true;
+}
+
+const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
+    auto& cache = source.Image ? FImageCache[source.Image] : FResourceCache[source.ResourceName];
+    if (!cache.empty())
+        return &cache;
+    const QByteArray image = source.Image ? *source.Image : ReadResource(source.ResourceName);
+    const std::optional<WavImage> wav = ParseWavImage(image);
+    if (!wav || wav->SampleBytes == 0)
+        return nullptr;
+    SDL_AudioStream* stream = SDL_NewAudioStream(SdlFormat(wav->BitsPerSample), static_cast<Uint8>(wav->Channels),
+                                                 wav->SampleRate, static_cast<SDL_AudioFormat>(FFormat),
+                                                 static_cast<Uint8>(FChannels), FRate);
+    if (!stream)
+        return nullptr;
+    if (SDL_AudioStreamPut(stream, wav->Samples, static_cast<int>(wav->SampleBytes)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        cache.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+        cache.resize(static_cast<size_t>(std::max(0, SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
+    }
+    SDL_FreeAudioStream(stream);
+    return cache.empty() ? nullptr : &cache;
+}
+
+void SoundChannel::Play(const SoundSource& source) {
+    if (source.IsNull() || !OpenDevice())
+        return;
+    Start(Converted(source));
+}
+
+void SoundChannel::PlayNoStop(const SoundSource& source) {
+    if (source.IsNull() || !OpenDevice() || IsPlaying())
+        return;
+    Start(Converted(source));
+}
+
+void SoundChannel::Stop() {
+    if (FDevice != 0)
+        Start(nullptr);
+}
+
+void SoundChannel::Start(const std::vector<quint8>* samples) {
+    SDL_LockAudioDevice(FDevice);
+    FCurrent = samples;
+    FPosition = 0;
+    FFirstSamplePending = samples != nullptr;
+    SDL_UnlockAudioDevice(FDevice);
+}
+
+bool SoundChannel::IsPlaying() {
+    if (FDevice == 0)
+        return false;
+    SDL_LockAudioDevice(FDevice);
+    const bool playing = FCurrent != nullptr;
+    SDL_UnlockAudioDevice(FDevice);
+    return playing;
+}
+
+bool SoundChannel::HasDevice() {
+    return OpenDevice();
+}
+
+quint64 SoundChannel::FirstSampleCounter() {
+    if (FDevice == 0)
+        return 0;
+    SDL_LockAudioDevice(FDevice);
+    const quint64 counter = FFirstSample;
+    SDL_UnlockAudioDevice(FDevice);
+    return counter;
+}
+
+// Runs on SDL's audio thread with the device locked.
+void SoundChannel::FillBuffer(void* channel, quint8* stream, int length) {
+    auto* self = static_cast<SoundChannel*>(channel);
+    size_t filled = 0;
+    if (self->FCurrent) {
+        if (self->FFirstSamplePending) {
+            self->FFirstSample = SDL_GetPerformanceCounter();
+            self->FFirstSamplePending = false;
+        }
+        const size_t left = self->FCurrent->size() - self->FPosition;
+        filled = std::min(left, static_cast<size_t>(length));
+        std::memcpy(stream, self->FCurrent->data() + self->FPosition, filled);
+        self->FPosition += filled;
+        if (self->FPosition == self->FCurrent->size())
+            self->FCurrent = nullptr;
+    }
+    std::memset(stream + filled, self->FSilence, static_cast<size_t>(length) - filled);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+// A sound to play: a built-in sound by its resource name ("ALARM_SOUND_LEVEL5"), or a WAV file image
+// in memory owned by the caller. A source with neither is no sound.
+struct SoundSource {
+    QString ResourceName;
+    const QByteArray* Image = nullptr;
+
+    bool IsNull() const { return ResourceName.isEmpty() && !Image; }
+};
+
+// The program's one sound channel: at most one sound plays at a time, asynchronously, on an SDL
+// audio device that is opened at the first play. Each source is converted to the device's format once
+// and kept, so playing never decodes or reads a file again. Without an audio device every call does
+// nothing and the program carries on silently. A WAV image that is not plain, well-formed PCM plays
+// nothing.
+class SoundChannel {
+public:
+    static SoundChannel& Instance();
+
+    SoundChannel() = default;
+    ~SoundChannel();
+    SoundChannel(const SoundChannel&) = delete;
+    SoundChannel& operator=(const SoundChannel&) = delete;
+
+    // Starts the sound from its beginning, ending whatever plays.
+    void Play(const SoundSource& source);
+    // Starts the sound only when nothing plays; a playing sound goes on undisturbed.
+    void PlayNoStop(const SoundSource& source);
+    void Stop();
+
+    bool IsPlaying();
+    bool HasDevice();
+    // The SDL performance counter when the first sample of the latest sound went to the device; 0 before.
+    quint64 FirstSampleCounter();
+
+private:
+    bool OpenDevice();
+    const std::vector<quint8>* Converted(const SoundSource& source);
+    void Start(const std::vector<quint8>* samples);
+    static void FillBuffer(void* channel, quint8* stream, int length);
+
+    bool FTriedDevice = false;
+    quint32 FDevice = 0;
+    int FFormat = 0;
+    int FChannels = 0;
+    int FRate = 0;
+    quint8 FSilence = 0;
+    std::map<QString, std::vector<quint8>> FResourceCache;
+    std::map<const QByteArray*, std::vector<quint8>> FImageCache;
+
+    // Shared with the audio thread; changed only with the device locked.
+    const std::vector<quint8>* FCurrent = nullptr;
+    size_t FPosition = 0;
+    quint64 FFirstSample = 0;
+    bool FFirstSamplePending = false;
+};
