@@ -1,0 +1,16 @@
+// Without any usable audio device every call of the channel is a harmless no-op.
+#include "platform/SoundChannel.h"
+
+#include <gtest/gtest.h>
+
+TEST(SoundChannelWithoutDevice, EveryCallIsASilentNoOp) {
+    qputenv("SDL_AUDIODRIVER", "no_such_driver");
+    SoundChannel& channel = SoundChannel::Instance();
+    const QByteArray image("RIFF....WAVE");
+    channel.Play({QStringLiteral("ALARM_SOUND_LEVEL10"), nullptr});
+    channel.PlayNoStop({QString(), &image});
+    channel.Stop();
+    EXPECT_FALSE(channel.HasDevice());
+    EXPECT_FALSE(channel.IsPlaying());
+    EXPECT_EQ(channel.FirstSampleCounter(), 0u);
+}
