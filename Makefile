@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test fast-test clean
+.PHONY: deps configure build program run test fast-test clean
 
 deps:
 	./scripts/install-deps
@@ -15,7 +15,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the program folder: a first run does not wait for the test binaries.
+program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target program
+
+run: program
 	$(BUILD_DIR)/nemoria/nemoria
 
 test: build

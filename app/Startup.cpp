@@ -2,32 +2,19 @@
 
 #include "forms/ABOUT.h"
 #include "forms/MenuImages.h"
+#include "forms/Messages.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Exception.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProductName.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/JapaneseLook.h"
 #include "platform/widgets/MessageBox.h"
 
 #include <QApplication>
 
 namespace {
-
-constexpr unsigned kErrorStyle = MB_OK | MB_ICONERROR | MB_TOPMOST;
-
-QString EndingMessage() {
-    return QStringLiteral("問題が発生したため、本アプリケーションを終了します。");
-}
-
-QString AlreadyRunningMessage() {
-    return QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。");
-}
-
-// The standard display of an exception: its own message in an error box.
-void ShowException(const QString& message) {
-    ShowMessageBox(nullptr, message, kErrorStyle);
-}
 
 void DestroyWindows() {
     delete std::exchange(AboutBox, nullptr);
@@ -55,10 +42,10 @@ int RunProgram() {
     InstanceLock lock(QString::fromUtf16(kProductName));
     switch (lock.Acquire()) {
     case InstanceLock::Result::Failed:
-        ShowMessageBox(nullptr, EndingMessage(), kErrorStyle);
+        ShowMessageBox(nullptr, Messages::Ending(), Messages::kErrorStyle);
         return 1;
     case InstanceLock::Result::AlreadyRunning:
-        ShowMessageBox(nullptr, AlreadyRunningMessage(), kErrorStyle);
+        ShowMessageBox(nullptr, Messages::AlreadyRunning(), Messages::kErrorStyle);
         return 1;
     case InstanceLock::Result::Acquired:
         break;
@@ -70,11 +57,11 @@ int RunProgram() {
         Form1->show();
         QApplication::exec();
     } catch (const Exception& e) {
-        ShowException(IsFatalStartupError(e) ? EndingMessage() : e.Message());
+        Application::ShowException(IsFatalStartupError(e) ? Messages::Ending() : e.Message());
     } catch (const std::exception& e) {
-        ShowException(QString::fromLocal8Bit(e.what()));
+        Application::ShowException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowException(QString());
+        Application::ShowException(QString());
     }
     DestroyWindows();
     return 0;

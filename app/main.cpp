@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 
-#include <QApplication>
+#include "platform/widgets/Application.h"
 
 int main(int argc, char* argv[]) {
     PreferX11OnWayland();
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     SetUpApplication(app);
     return RunProgram();
 }

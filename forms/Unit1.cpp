@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
 #include "platform/widgets/TrayIcon.h"
+#include "platform/widgets/WindowFront.h"
 #include "storage/AlarmListFile.h"
 #include "storage/LogonShortcut.h"
 #include "storage/LogonStart.h"
@@ -151,13 +152,9 @@ void TForm1::X1Click() {
 }
 
 void TForm1::S1Click() {
-    Form2->show();
-    Form2->raise();
-    Form2->activateWindow();
+    ShowInFront(Form2);
 }
 
 void TForm1::A1Click() {
-    AboutBox->show();
-    AboutBox->raise();
-    AboutBox->activateWindow();
+    ShowInFront(AboutBox);
 }

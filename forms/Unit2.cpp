@@ -11,7 +11,7 @@ TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(824, 314);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -32,6 +32,10 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
 }
 
 void TForm2::Button2Click() {
+    close(); // the dialog's close goes through reject()
+}
+
+void TForm2::reject() {
     StringGrid1->SetRow(1);
-    close();
+    QDialog::reject();
 }

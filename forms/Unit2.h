@@ -13,6 +13,11 @@ public:
 
 public slots:
     void Button2Click();
+
+protected:
+    // Every way of closing the window (the close button, Esc, the window manager) ends here:
+    // row 1 is selected again, then the window hides.
+    void reject() override;
 };
 
 extern TForm2* Form2;

@@ -29,6 +29,12 @@ Split SplitValue(TDateTime value) {
     return {days, ms};
 }
 
+// A whole-day date plus a time of day. Before 1899-12-30 the value is negative and, as SplitValue
+// reads it, its time of day is the absolute value of the fraction: the time goes further below zero.
+TDateTime Combine(double days, TDateTime timeOfDay) {
+    return days < 0 ? days - timeOfDay : days + timeOfDay;
+}
+
 QString Padded(int number, int width) {
     return QStringLiteral("%1").arg(number, width, 10, QLatin1Char('0'));
 }
@@ -67,8 +73,8 @@ TimeParts DecodeTime(TDateTime value) {
 
 TDateTime FromQDateTime(const QDateTime& local) {
     QDateTime inLocal = local.toLocalTime();
-    return static_cast<double>(kEpoch.daysTo(inLocal.date())) +
-           static_cast<double>(inLocal.time().msecsSinceStartOfDay()) / kMillisecondsPerDay;
+    return Combine(static_cast<double>(kEpoch.daysTo(inLocal.date())),
+                   static_cast<double>(inLocal.time().msecsSinceStartOfDay()) / kMillisecondsPerDay);
 }
 
 QDateTime ToQDateTime(TDateTime value) {
@@ -124,7 +130,7 @@ TDateTime StrToDateTime(const QString& text) {
     try {
         TDateTime date = hasDate ? EncodeDate(number(1), number(2), number(3)) : 0.0;
         TDateTime time = hasTime ? EncodeTime(number(4), number(5), number(6), number(7)) : 0.0;
-        return date + time;
+        return Combine(date, time);
     } catch (const Exception&) {
         throw Exception(InvalidDateTimeMessage(text));
     }
@@ -137,5 +143,5 @@ TDateTime Now() {
 TDateTime StartOfMinute(TDateTime value) {
     const DateParts date = DecodeDate(value);
     const TimeParts time = DecodeTime(value);
-    return EncodeDate(date.Year, date.Month, date.Day) + EncodeTime(time.Hour, time.Minute, 0, 0);
+    return Combine(EncodeDate(date.Year, date.Month, date.Day), EncodeTime(time.Hour, time.Minute, 0, 0));
 }

@@ -10,8 +10,21 @@
 
 namespace {
 
-SDL_AudioFormat SdlFormat(int bitsPerSample) {
-    return bitsPerSample == 8 ? AUDIO_U8 : bitsPerSample == 16 ? AUDIO_S16LSB : AUDIO_S32LSB;
+// The SDL format of the samples as handed to the converter; 24-bit samples arrive widened to 32 bits.
+SDL_AudioFormat SdlFormat(const WavImage& wav) {
+    if (wav.Float)
+        return AUDIO_F32LSB;
+    return wav.BitsPerSample == 8 ? AUDIO_U8 : wav.BitsPerSample == 16 ? AUDIO_S16LSB : AUDIO_S32LSB;
+}
+
+// SDL has no 24-bit format: each 3-byte little-endian sample becomes the upper three bytes of a 32-bit one.
+QByteArray SamplesForSdl(const WavImage& wav) {
+    if (wav.BitsPerSample != 24)
+        return QByteArray::fromRawData(wav.Samples, wav.SampleBytes);
+    QByteArray widened(wav.SampleBytes / 3 * 4, '\0');
+    for (qsizetype in = 0, out = 0; in + 3 <= wav.SampleBytes; in += 3, out += 4)
+        std::memcpy(widened.data() + out + 1, wav.Samples + in, 3);
+    return widened;
 }
 
 QByteArray ReadResource(const QString& name) {
@@ -74,15 +87,17 @@ const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
     const std::optional<WavImage> wav = ParseWavImage(image);
     if (!wav || wav->SampleBytes == 0)
         return nullptr;
-    SDL_AudioStream* stream = SDL_NewAudioStream(SdlFormat(wav->BitsPerSample), static_cast<Uint8>(wav->Channels),
-                                                 wav->SampleRate, static_cast<SDL_AudioFormat>(FFormat),
-                                                 static_cast<Uint8>(FChannels), FRate);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(SdlFormat(*wav), static_cast<Uint8>(wav->Channels), wav->SampleRate,
+                           static_cast<SDL_AudioFormat>(FFormat), static_cast<Uint8>(FChannels), FRate);
     if (!stream)
         return nullptr;
-    if (SDL_AudioStreamPut(stream, wav->Samples, static_cast<int>(wav->SampleBytes)) == 0 &&
+    const QByteArray samples = SamplesForSdl(*wav);
+    if (SDL_AudioStreamPut(stream, samples.constData(), static_cast<int>(samples.size())) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
         cache.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-        cache.resize(static_cast<size_t>(std::max(0, SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
+        cache.resize(
+            static_cast<size_t>(std::max(0, SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
     }
     SDL_FreeAudioStream(stream);
     return cache.empty() ? nullptr : &cache;

@@ -4,7 +4,11 @@
 
 namespace {
 
-constexpr int kPcm = 1;
+constexpr quint16 kPcm = 1;
+constexpr quint16 kFloat = 3;
+constexpr quint16 kExtensible = 0xFFFE;
+// The tail shared by the sub-format GUIDs of the extensible header; its first two bytes are the format tag.
+constexpr char kSubFormatTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
 
 quint32 Read32(const QByteArray& bytes, qsizetype at) {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
@@ -14,10 +18,22 @@ quint16 Read16(const QByteArray& bytes, qsizetype at) {
     return qFromLittleEndian<quint16>(bytes.constData() + at);
 }
 
+// The format tag of a "fmt " chunk, looking through the extensible header to its sub-format;
+// 0 when the chunk is too short for what it claims.
+quint16 FormatTag(const QByteArray& image, qsizetype body, qsizetype size) {
+    const quint16 tag = Read16(image, body);
+    if (tag != kExtensible)
+        return tag;
+    if (size < 40 || image.mid(body + 26, 14) != QByteArray(kSubFormatTail, 14))
+        return 0;
+    return Read16(image, body + 24);
+}
+
 bool ValidFormat(const WavImage& wav, int blockAlign) {
-    const bool bitsOk = wav.BitsPerSample == 8 || wav.BitsPerSample == 16 || wav.BitsPerSample == 32;
-    return bitsOk && wav.Channels >= 1 && wav.Channels <= 8 && wav.SampleRate >= 8'000 &&
-           wav.SampleRate <= 192'000 && blockAlign == wav.Channels * wav.BitsPerSample / 8;
+    const int bits = wav.BitsPerSample;
+    const bool bitsOk = wav.Float ? bits == 32 : bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    return bitsOk && wav.Channels >= 1 && wav.Channels <= 8 && wav.SampleRate >= 8'000 && wav.SampleRate <= 192'000 &&
+           blockAlign == wav.Channels * wav.BitsPerSample / 8;
 }
 
 } // namespace
@@ -36,8 +52,12 @@ std::optional<WavImage> ParseWavImage(const QByteArray& image) {
         if (size > end - body)
             return std::nullopt;
         if (id == "fmt ") {
-            if (++fmtChunks > 1 || size < 16 || Read16(image, body) != kPcm)
+            if (++fmtChunks > 1 || size < 16)
                 return std::nullopt;
+            const quint16 tag = FormatTag(image, body, size);
+            if (tag != kPcm && tag != kFloat)
+                return std::nullopt;
+            wav.Float = tag == kFloat;
             wav.Channels = Read16(image, body + 2);
             wav.SampleRate = static_cast<int>(Read32(image, body + 4));
             blockAlign = Read16(image, body + 12);

@@ -25,15 +25,20 @@ int ReadInteger(const QString& field, qsizetype lineIndex, const QString& name) 
     return value;
 }
 
-// Kind and alarm time: all that is read of an expired on-date line.
+[[noreturn]] void ThrowTooFewFields(const QStringList& fields, qsizetype lineIndex) {
+    ThrowUnreadable(lineIndex, QStringLiteral("項目が%1つしかありません（5つ必要です）。").arg(fields.size()));
+}
+
+// Kind and alarm time: all that is read of an expired on-date line, whatever follows them.
 StoredAlarm ReadKindAndTime(const QStringList& fields, qsizetype lineIndex) {
-    if (fields.size() < kFieldCount)
-        ThrowUnreadable(lineIndex, QStringLiteral("項目が%1つしかありません（5つ必要です）。").arg(fields.size()));
+    if (fields.size() < 2)
+        ThrowTooFewFields(fields, lineIndex);
     StoredAlarm alarm;
     alarm.Kind = ReadInteger(fields[0], lineIndex, QStringLiteral("種類"));
     // Only daily, weekday and on-date alarms are ever written; anything else was edited by hand.
     if (!IsStoredKind(alarm.Kind))
-        ThrowUnreadable(lineIndex, QStringLiteral("種類「%1」は保存されるアラームの種類（1～3）ではありません。").arg(fields[0]));
+        ThrowUnreadable(lineIndex,
+                        QStringLiteral("種類「%1」は保存されるアラームの種類（1～3）ではありません。").arg(fields[0]));
     try {
         alarm.AlarmTime = StrToDateTime(fields[1]);
     } catch (const Exception& e) {
@@ -43,6 +48,8 @@ StoredAlarm ReadKindAndTime(const QStringList& fields, qsizetype lineIndex) {
 }
 
 void ReadRingingAndText(StoredAlarm& alarm, const QStringList& fields, qsizetype lineIndex) {
+    if (fields.size() < kFieldCount)
+        ThrowTooFewFields(fields, lineIndex);
     alarm.RingSeconds = ReadInteger(fields[2], lineIndex, QStringLiteral("鳴動時間"));
     alarm.VolumeLevel = ReadInteger(fields[3], lineIndex, QStringLiteral("音量レベル"));
     // The level picks one of the eleven sounds; there is no sound outside them.

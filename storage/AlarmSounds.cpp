@@ -1,17 +1,29 @@
 #include "storage/AlarmSounds.h"
 
 #include "platform/Exception.h"
+#include "platform/FileSystem.h"
+#include "platform/WavImage.h"
 #include "storage/SoundPack.h"
 #include "storage/WorkFiles.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
 
+QString LevelFileName(int level) {
+    return QStringLiteral("alarm_sound_level%1.wav").arg(level);
+}
+
+QStringList LevelFileNames() {
+    QStringList names;
+    for (int level = 0; level < kVolumeLevels; ++level)
+        names << LevelFileName(level);
+    return names;
+}
+
 void RemoveTemporaryItems() {
     QFile::remove(WorkFiles::SoundPackCopy());
-    QDir(WorkFiles::SoundPackFolder()).removeRecursively();
+    RemoveWithoutFollowing(WorkFiles::SoundPackFolder());
 }
 
 void UseBuiltInSounds(AlarmSounds& sounds) {
@@ -28,13 +40,27 @@ void CopyPack() {
                             .arg(WorkFiles::SoundPack(), pack.errorString()));
 }
 
+// A leftover of an interrupted start may be a file, a folder with stale sounds, or a link into the
+// user's files; none of it may take part, and a link must never be followed.
+void ClearUnpackFolder() {
+    if (!RemoveWithoutFollowing(WorkFiles::SoundPackFolder()))
+        throw Exception(QStringLiteral("前回の一時フォルダ「%1」を削除できません。").arg(WorkFiles::SoundPackFolder()));
+}
+
 void ReadLevels(AlarmSounds& sounds) {
     for (int level = 0; level < kVolumeLevels; ++level) {
-        QFile file(QStringLiteral("%1/alarm_sound_level%2.wav").arg(WorkFiles::SoundPackFolder()).arg(level));
+        QFile file(WorkFiles::SoundPackFolder() + u'/' + LevelFileName(level));
         if (!file.open(QIODevice::ReadOnly))
             RaiseFatalStartupError();
         sounds.Images[level] = file.readAll();
         sounds.Sources[level] = {QString(), &sounds.Images[level]};
+        // A sound the channel cannot play would ring silently at the alarm: say so now instead.
+        const std::optional<WavImage> wav = ParseWavImage(sounds.Images[level]);
+        if (!wav || wav->SampleBytes == 0)
+            throw Exception(
+                QStringLiteral("サウンドパック「%1」の「%2」は再生できるWAVファイルではありません。\n"
+                               "PCM（8・16・24・32ビット）または32ビット浮動小数点のWAVファイルにしてください。")
+                    .arg(WorkFiles::SoundPack(), LevelFileName(level)));
     }
 }
 
@@ -46,10 +72,12 @@ void SetupSounds(AlarmSounds& sounds) {
         return;
     }
     sounds.UseBuiltInSounds = false;
+    ClearUnpackFolder();
     // The temporary copy and folder never outlive this step, whatever goes wrong.
     try {
         CopyPack();
-        UnpackSoundPack(WorkFiles::SoundPackCopy(), WorkFiles::SoundPackFolder());
+        UnpackSoundPack(WorkFiles::SoundPackCopy(), WorkFiles::SoundPack(), WorkFiles::SoundPackFolder(),
+                        LevelFileNames());
         if (!QFile::remove(WorkFiles::SoundPackCopy()))
             throw Exception(QStringLiteral("一時ファイル「%1」を削除できません。").arg(WorkFiles::SoundPackCopy()));
         ReadLevels(sounds);

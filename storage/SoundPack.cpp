@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <zip.h>
 
 #include <memory>
@@ -19,18 +18,25 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
 };
 
-[[noreturn]] void Refuse(const QString& zipPath, const QString& entry, const QString& why) {
-    throw Exception(QStringLiteral("サウンドパック「%1」の「%2」を展開できません。\n%3").arg(zipPath, entry, why));
+// The Japanese reason first; a library's own (English) text only as a detail after it.
+QString WithDetail(const QString& reason, const QString& detail) {
+    return detail.isEmpty() ? reason : QStringLiteral("%1（詳細：%2）").arg(reason, detail);
 }
 
-// The entry's place below the folder, or an empty text when its name would lead anywhere else.
-QString SafeTarget(const QString& folder, const QString& name) {
-    if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
-        return {};
-    for (const QString& part : name.split(u'/'))
-        if (part == u"..")
-            return {};
-    return QDir(folder).filePath(name);
+[[noreturn]] void RefusePack(const QString& shownName, const QString& reason) {
+    throw Exception(QStringLiteral("サウンドパック「%1」を展開できません。\n%2").arg(shownName, reason));
+}
+
+[[noreturn]] void RefuseEntry(const QString& shownName, const QString& entry, const QString& reason) {
+    throw Exception(QStringLiteral("サウンドパック「%1」の「%2」を展開できません。\n%3").arg(shownName, entry, reason));
+}
+
+QString ErrorText(int code) {
+    zip_error_t details;
+    zip_error_init_with_code(&details, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&details));
+    zip_error_fini(&details);
+    return text;
 }
 
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
@@ -41,56 +47,57 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+// Copies one entry into target, reading it to its end: libzip checks the CRC only there, and the
+// sizes the archive claims are not trusted. total counts the bytes of every entry extracted so far.
+void ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target, const QString& shownName,
+                  const QString& name, qint64& total) {
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        RefuseEntry(shownName, name, WithDetail(QStringLiteral("項目を読み込めません。"), zip_strerror(archive)));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        RefuseEntry(shownName, name, WithDetail(QStringLiteral("ファイルを作成できません。"), out.errorString()));
+    char buffer[64 * 1024];
+    qint64 written = 0;
+    for (zip_int64_t got; (got = zip_fread(entry.get(), buffer, sizeof buffer)) != 0;) {
+        if (got < 0)
+            RefuseEntry(shownName, name,
+                        WithDetail(QStringLiteral("項目が壊れています。"), zip_file_strerror(entry.get())));
+        written += got;
+        total += got;
+        if (written > kMaxPackEntryBytes || total > kMaxPackTotalBytes)
+            RefuseEntry(shownName, name, QStringLiteral("展開後のサイズが大きすぎます。"));
+        if (out.write(buffer, got) != got)
+            RefuseEntry(shownName, name, WithDetail(QStringLiteral("ファイルに書き込めません。"), out.errorString()));
+    }
+}
+
 } // namespace
 
-void UnpackSoundPack(const QString& zipPath, const QString& folder) {
+void UnpackSoundPack(const QString& zipPath, const QString& shownName, const QString& folder,
+                     const QStringList& names) {
     int error = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error));
-    if (!archive) {
-        zip_error_t details;
-        zip_error_init_with_code(&details, error);
-        const QString why = QString::fromLocal8Bit(zip_error_strerror(&details));
-        zip_error_fini(&details);
-        throw Exception(QStringLiteral("サウンドパック「%1」を開けません。\n%2").arg(zipPath, why));
-    }
+    if (!archive)
+        RefusePack(shownName, WithDetail(QStringLiteral("ZIP形式のファイルとして開けません。"), ErrorText(error)));
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (count > kMaxPackEntries)
-        Refuse(zipPath, QString(), QStringLiteral("項目が多すぎます（%1個）。").arg(count));
-    QDir().mkpath(folder);
+        RefusePack(shownName, QStringLiteral("項目が多すぎます（%1個、最大%2個）。").arg(count).arg(kMaxPackEntries));
+    if (!QDir().mkdir(folder))
+        RefusePack(shownName, QStringLiteral("展開先のフォルダ「%1」を作成できません。").arg(folder));
     qint64 total = 0;
-    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(archive.get(), i, 0, &st) != 0)
-            Refuse(zipPath, QString::number(i), QString::fromLocal8Bit(zip_strerror(archive.get())));
-        const QString name = QString::fromUtf8(st.name);
-        const QString target = SafeTarget(folder, name);
-        if (target.isEmpty())
-            Refuse(zipPath, name, QStringLiteral("フォルダの外を指す名前です。"));
-        if (IsSymbolicLink(archive.get(), i))
-            Refuse(zipPath, name, QStringLiteral("シンボリックリンクは展開しません。"));
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            Refuse(zipPath, name, QStringLiteral("暗号化された項目は展開しません。"));
-        if (name.endsWith(u'/')) {
-            QDir().mkpath(target);
+    for (const QString& name : names) {
+        const zip_int64_t index = zip_name_locate(archive.get(), name.toUtf8().constData(), 0);
+        if (index < 0)
             continue;
-        }
-        QDir().mkpath(QFileInfo(target).path());
-        std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), i, 0));
-        QFile out(target);
-        if (!entry || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            Refuse(zipPath, name, entry ? out.errorString() : QString::fromLocal8Bit(zip_strerror(archive.get())));
-        // Read to the end: libzip checks the CRC only there. The sizes in the archive are not trusted.
-        char buffer[64 * 1024];
-        qint64 written = 0;
-        for (zip_int64_t got; (got = zip_fread(entry.get(), buffer, sizeof buffer)) != 0;) {
-            if (got < 0)
-                Refuse(zipPath, name, QString::fromLocal8Bit(zip_file_strerror(entry.get())));
-            written += got;
-            total += got;
-            if (written > kMaxPackEntryBytes || total > kMaxPackTotalBytes)
-                Refuse(zipPath, name, QStringLiteral("展開後のサイズが大きすぎます。"));
-            if (out.write(buffer, got) != got)
-                Refuse(zipPath, name, out.errorString());
-        }
+        zip_stat_t st;
+        if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0)
+            RefuseEntry(shownName, name,
+                        WithDetail(QStringLiteral("項目を読み込めません。"), zip_strerror(archive.get())));
+        if (IsSymbolicLink(archive.get(), zip_uint64_t(index)))
+            RefuseEntry(shownName, name, QStringLiteral("シンボリックリンクは展開しません。"));
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            RefuseEntry(shownName, name, QStringLiteral("暗号化された項目は展開しません。"));
+        ExtractEntry(archive.get(), zip_uint64_t(index), QDir(folder).filePath(name), shownName, name, total);
     }
 }

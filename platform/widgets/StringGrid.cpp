@@ -16,8 +16,11 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
 }
 
 void StringGrid::SetRowCount(int count) {
-    // One header row and at least one data row, as in the classic grid with a fixed row.
+    // One header row and at least one data row, as in the classic grid with a fixed row. A selection
+    // on a row that went away moves to the last row, so it never falls back onto the header.
     setRowCount(std::max(count, 2) - 1);
+    if (currentRow() < 0)
+        setCurrentCell(rowCount() - 1, std::max(currentColumn(), 0));
 }
 
 QString StringGrid::Cells(int column, int row) const {
@@ -41,7 +44,7 @@ void StringGrid::SetCells(int column, int row, const QString& text) {
 }
 
 int StringGrid::Row() const {
-    return currentRow() + 1;
+    return std::max(currentRow(), 0) + 1;
 }
 
 void StringGrid::SetRow(int row) {

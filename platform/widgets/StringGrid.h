@@ -4,8 +4,8 @@
 #include <QTableWidget>
 
 // A read-only text grid addressed like the classic string grid: Cells(column, row) with row 0 the
-// header row (shown as the column titles), RowCount counting the header, and Row() the selected row.
-// Whole rows are selected, one at a time.
+// header row (shown as the column titles), RowCount counting the header, and Row() the selected row,
+// which is always a data row (1 or more). Whole rows are selected, one at a time.
 class StringGrid : public QTableWidget {
     Q_OBJECT
 public:

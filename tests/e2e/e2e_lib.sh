@@ -54,27 +54,8 @@ wait_exit() {
   [ "$code" -eq "$expected" ]
 }
 
-# Runs the Exec line of a desktop entry as a desktop does at login, in the entry's Path.
-run_desktop_exec() {
-  python3 - "$1" <<'PY'
-import os, shlex, subprocess, sys
-entry = {}
-for line in open(sys.argv[1], encoding="utf-8"):
-    if "=" in line and not line.startswith("["):
-        key, value = line.rstrip("\n").split("=", 1)
-        entry[key] = value
-def unescape(value):
-    out, i = "", 0
-    while i < len(value):
-        if value[i] == "\\" and i + 1 < len(value):
-            out += {"s": " ", "n": "\n", "t": "\t", "r": "\r"}.get(value[i + 1], value[i + 1]); i += 2
-        else:
-            out += value[i]; i += 1
-    return out
-argv = [arg.replace("%%", "%") for arg in shlex.split(unescape(entry["Exec"]))]
-subprocess.Popen(argv, cwd=unescape(entry["Path"]), start_new_session=True)
-PY
-}
+# Runs a desktop entry as a desktop does at login: GLib's launcher reads its Exec and Path.
+run_desktop_exec() { gio launch "$1"; }
 
 # Asks the window to close as the user's Alt+F4 does (the window manager's close request).
 close_window() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }

@@ -1,10 +1,15 @@
 #include "forms/ABOUT.h"
+#include "forms/Messages.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Exception.h"
+#include "platform/widgets/MessageBox.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,7 +67,8 @@ TEST_F(WindowsTest, StoredAlarmsAreRestoredListedAndKeepTheAutostartEntry) {
     WriteFile("work/alarm_notification_list.dat", kDaily + "\n" + kExpired + "\n" + kWeekdays + "\n" + kThisMinute);
     CreateWindows();
 
-    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), kDaily + "\r\n" + kWeekdays + "\r\n" + kThisMinute + "\r\n");
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"),
+              kDaily + "\r\n" + kWeekdays + "\r\n" + kThisMinute + "\r\n");
     EXPECT_EQ(Form1->FAlarmCount, 3);
     EXPECT_EQ(Form1->FAlarmLines.size(), 3);
     EXPECT_TRUE(Form1->D1->isEnabled());
@@ -81,6 +87,13 @@ TEST_F(WindowsTest, StoredAlarmsAreRestoredListedAndKeepTheAutostartEntry) {
 }
 
 TEST_F(WindowsTest, AnEmptyListIsLeftUntouchedAndRemovesTheAutostartEntry) {
+    // A rewrite of an empty file leaves it empty: only its modification time can tell.
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+    {
+        QFile list(ProgramPath("work/alarm_notification_list.dat"));
+        ASSERT_TRUE(list.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(list.setFileTime(old, QFileDevice::FileModificationTime));
+    }
     QDir().mkpath(ConfigPath(QStringLiteral("autostart")));
     QFile stale(Shortcut());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -89,6 +102,7 @@ TEST_F(WindowsTest, AnEmptyListIsLeftUntouchedAndRemovesTheAutostartEntry) {
     CreateWindows();
 
     EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), QByteArray());
+    EXPECT_EQ(QFileInfo(ProgramPath("work/alarm_notification_list.dat")).lastModified(), old);
     EXPECT_FALSE(QFile::exists(Shortcut()));
     EXPECT_EQ(Form1->FAlarmCount, 0);
     EXPECT_FALSE(Form1->D1->isEnabled());
@@ -147,17 +161,70 @@ TEST_F(WindowsTest, TheFirstShowingPutsTheInputsIntoTheirInitialState) {
     EXPECT_EQ(Form1->centralWidget()->size(), QSize(708, 330));
 }
 
-TEST_F(WindowsTest, TheListWindowsCloseButtonSelectsRow1AndHidesIt) {
+TEST_F(WindowsTest, EveryWayOfClosingTheListWindowSelectsRow1AndHidesIt) {
     WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n" + kWeekdays + "\r\n");
     CreateWindows();
-    Form1->S1->trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
-    Form2->StringGrid1->SetRow(2);
-    QTest::mouseClick(Form2->Button2, Qt::LeftButton);
-    EXPECT_FALSE(Form2->isVisible());
-    EXPECT_EQ(Form2->StringGrid1->Row(), 1);
-    Form1->S1->trigger();
-    EXPECT_TRUE(Form2->isVisible());
+    const std::pair<const char*, std::function<void()>> closes[] = {
+        {"close button", [] { QTest::mouseClick(Form2->Button2, Qt::LeftButton); }},
+        {"Esc", [] { QTest::keyClick(Form2->StringGrid1, Qt::Key_Escape); }},
+        {"window manager", [] { Form2->close(); }},
+    };
+    for (const auto& [how, closeIt] : closes) {
+        SCOPED_TRACE(how);
+        Form1->S1->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+        Form2->StringGrid1->SetRow(2);
+        closeIt();
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_EQ(Form2->StringGrid1->Row(), 1);
+    }
+}
+
+TEST_F(WindowsTest, TheListSelectionNeverPointsAtTheHeader) {
+    WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n" + kWeekdays + "\r\n");
+    CreateWindows();
+    StringGrid* grid = Form2->StringGrid1;
+    grid->SetRow(2);
+    grid->SetRowCount(2); // the selected row went away
+    EXPECT_EQ(grid->Row(), 1);
+    grid->clearSelection();
+    grid->setCurrentCell(-1, -1);
+    EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(WindowsTest, AMinimisedListWindowOrAboutBoxComesBackFromTheMenu) {
+    CreateWindows();
+    const std::pair<QAction*, QWidget*> items[] = {{Form1->S1, Form2}, {Form1->A1, AboutBox}};
+    for (const auto& [item, window] : items) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        item->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->showMinimized();
+        ASSERT_TRUE(window->isMinimized());
+        item->trigger();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+TEST_F(WindowsTest, AnErrorInsideAHandlerIsShownAndTheProgramGoesOn) {
+    CreateWindows();
+    MessageBoxScript::TakeShown();
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, [] { throw Exception(QStringLiteral("書き込めません。")); });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    bool queuedRan = false;
+    QTimer::singleShot(0, [] { throw std::runtime_error("queued failure"); });
+    QTimer::singleShot(0, [&] { queuedRan = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queuedRan; }, 5000));
+
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].Text, QStringLiteral("書き込めません。"));
+    EXPECT_EQ(shown[0].Style, Messages::kErrorStyle);
+    EXPECT_EQ(shown[1].Text, QStringLiteral("queued failure"));
 }
 
 TEST_F(WindowsTest, TheAboutBoxShowsTheVersionAndCloses) {

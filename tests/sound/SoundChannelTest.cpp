@@ -6,8 +6,14 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cstring>
+#include <deque>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -57,6 +63,32 @@ protected:
 
 constexpr qsizetype kSecond = 192'000;
 
+// 16-bit samples from the first clearly audible one (above what 8-bit quantisation rounds away).
+std::vector<qint16> FromFirstSound(const QByteArray& bytes) {
+    std::vector<qint16> samples(size_t(bytes.size() / 2));
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    const auto first = std::find_if(samples.begin(), samples.end(), [](qint16 s) { return std::abs(s) > 1024; });
+    return {first, samples.end()};
+}
+
+// The largest difference, sample by sample, between what the device received and the reference
+// samples, both taken from their first clear sound on; coarse formats may round that first sound
+// into a neighbouring frame, so the best of a few frames' alignment counts.
+int LargestDeviation(const QByteArray& out, const QByteArray& reference) {
+    const std::vector<qint16> got = FromFirstSound(out), want = FromFirstSound(reference);
+    int best = std::numeric_limits<int>::max();
+    if (got.size() < want.size())
+        return best;
+    for (int shift = -8; shift <= 8; shift += 2) {
+        const size_t gotFrom = size_t(std::max(shift, 0)), wantFrom = size_t(std::max(-shift, 0));
+        int largest = 0;
+        for (size_t i = 0; i + wantFrom < want.size(); ++i)
+            largest = std::max(largest, std::abs(got[i + gotFrom] - want[i + wantFrom]));
+        best = std::min(best, largest);
+    }
+    return best;
+}
+
 } // namespace
 
 TEST_F(SoundChannelTest, BuiltInAndInMemorySoundsReachTheDeviceByteForByte) {
@@ -94,6 +126,44 @@ TEST_F(SoundChannelTest, NoStopNeverCutsASoundAndAnAlarmCutsTheSilentReplay) {
     FChannel.Play({QString(), &FLevel5});
     out = OutputAfter(kSecond);
     EXPECT_NE(out.indexOf(Samples(FLevel5)), -1);
+}
+
+TEST_F(SoundChannelTest, PlaysTheWavFormatsThatSoxWrites) {
+    QTemporaryDir folder;
+    const QString source = QStringLiteral(SOUND_DIR "/alarm_sound_level10.wav");
+    // sox writes the extensible header for more than 16 bits unless told "wavpcm".
+    // The device is 16-bit stereo: what arrives must be the source's samples, give or take the
+    // rounding of the conversion (and the 8-bit format's own coarseness).
+    const struct {
+        const char* What;
+        QStringList Options;
+        int Tolerance;
+    } cases[] = {
+        {"8-bit unsigned", {"-b", "8", "-e", "unsigned-integer", "--no-dither"}, 256},
+        {"24-bit, extensible header", {"-b", "24"}, 2},
+        {"24-bit, plain header", {"-b", "24", "-t", "wavpcm"}, 2},
+        {"32-bit, extensible header", {"-b", "32", "-e", "signed-integer"}, 2},
+        {"32-bit float", {"-b", "32", "-e", "floating-point"}, 2},
+    };
+    // The channel keeps each image's conversion by its address, so every image keeps its own.
+    std::deque<QByteArray> images;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString path = folder.filePath(QStringLiteral("converted.wav"));
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), QStringList{source} + c.Options + QStringList{path});
+        ASSERT_TRUE(sox.waitForFinished(10'000) && sox.exitCode() == 0) << sox.readAllStandardError().toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray& image = images.emplace_back(file.readAll());
+
+        FStart = Output().size();
+        FChannel.Play({QString(), &image});
+        EXPECT_TRUE(FChannel.IsPlaying());
+        const QByteArray out = OutputAfter(kSecond);
+        EXPECT_LE(LargestDeviation(out, Samples(FLevel10)), c.Tolerance);
+        FChannel.Stop();
+    }
 }
 
 TEST_F(SoundChannelTest, StopEndsTheSoundAndBrokenImagesPlayNothing) {

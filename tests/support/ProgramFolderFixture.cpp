@@ -3,9 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(FRoot.isValid());
@@ -54,6 +56,16 @@ QByteArray ProgramFolderTest::ReadFile(const QString& relative) const {
 
 bool ProgramFolderTest::Exists(const QString& relative) const {
     return QFileInfo::exists(ProgramPath(relative));
+}
+
+bool ProgramFolderTest::WaitForFile(const QString& relative) const {
+    const QDeadlineTimer deadline(10'000);
+    while (!Exists(relative)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 void ProgramFolderTest::SetClock(const QDateTime& local) const {

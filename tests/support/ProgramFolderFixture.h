@@ -19,6 +19,8 @@ protected:
     void WriteFile(const QString& relative, const QByteArray& bytes) const;
     QByteArray ReadFile(const QString& relative) const;
     bool Exists(const QString& relative) const;
+    // Waits until another process has made the file (it should appear whole, by a rename), at most 10 s.
+    bool WaitForFile(const QString& relative) const;
     void SetClock(const QDateTime& local) const;
 
 private:

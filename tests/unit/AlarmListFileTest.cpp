@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
 #include "storage/AlarmListFile.h"
+#include "platform/Exception.h"
 #include "support/ProgramFolderFixture.h"
 
 using AlarmListFileTest = ProgramFolderTest;
@@ -11,7 +11,8 @@ TDateTime At(int y, int mo, int d, int h, int mi, int s = 0) {
 } // namespace
 
 TEST_F(AlarmListFileTest, LoadSkipsTheByteOrderMarkAndSaveWritesCrLf) {
-    WriteFile("work/alarm_notification_list.dat", "\xEF\xBB\xBF" "1,1899/12/30 07:30:00.000,15,5,\"a\"\n"
+    WriteFile("work/alarm_notification_list.dat", "\xEF\xBB\xBF"
+                                                  "1,1899/12/30 07:30:00.000,15,5,\"a\"\n"
                                                   "2,1899/12/30 08:00:00.000,0,0,\"b\"");
     QStringList lines;
     LoadAlarmList(lines);
@@ -29,10 +30,10 @@ TEST_F(AlarmListFileTest, DropsOnDateAlarmsWhoseMinuteHasPassed) {
         "3,2020/01/01 00:00:00.000,0,0,\"long ago\"",     "3,2026/12/17 09:00:00.000,60,10,\"tomorrow\"",
     };
     const std::vector<StoredAlarm> alarms = ReadStoredAlarms(lines, cutOff);
-    EXPECT_EQ(lines, QStringList({"1,1899/12/30 07:30:00.000,15,5,\"daily\"",
-                                  "3,2026/12/16 10:20:00.000,1,2,\"this minute\"",
-                                  "2,2000/01/01 06:00:00.000,0,0,\"weekdays, old date\"",
-                                  "3,2026/12/17 09:00:00.000,60,10,\"tomorrow\""}));
+    EXPECT_EQ(lines,
+              QStringList({"1,1899/12/30 07:30:00.000,15,5,\"daily\"", "3,2026/12/16 10:20:00.000,1,2,\"this minute\"",
+                           "2,2000/01/01 06:00:00.000,0,0,\"weekdays, old date\"",
+                           "3,2026/12/17 09:00:00.000,60,10,\"tomorrow\""}));
     ASSERT_EQ(alarms.size(), 4u);
     EXPECT_EQ(alarms[1].Kind, akOnDate);
     EXPECT_DOUBLE_EQ(alarms[1].AlarmTime, cutOff);
@@ -72,7 +73,19 @@ TEST_F(AlarmListFileTest, UnreadableLinesNameTheLineAndWhatIsWrong) {
 }
 
 TEST_F(AlarmListFileTest, AnExpiredOnDateLineIsDroppedWithoutReadingItsOtherFields) {
-    QStringList lines = {"3,2020/01/01 00:00:00.000,x,y,\"z\""};
+    QStringList lines = {"3,2020/01/01 00:00:00.000,x,y,\"z\"", "3,2020/01/01 00:00:00.000",
+                         "3,2020/01/01 00:00:00.000,15"};
     EXPECT_TRUE(ReadStoredAlarms(lines, At(2026, 1, 1, 0, 0)).empty());
     EXPECT_TRUE(lines.isEmpty());
+    // The same short line is damaged while its minute has not passed yet.
+    QStringList pending = {"3,2030/01/01 00:00:00.000"};
+    EXPECT_THROW(ReadStoredAlarms(pending, At(2026, 1, 1, 0, 0)), Exception);
+}
+
+TEST_F(AlarmListFileTest, RepeatingAlarmsKeepADatePartBefore1899) {
+    QStringList lines = {"1,1899/12/29 07:30:00.000,0,0,\"\"", "2,1800/01/01 08:45:00.000,0,0,\"\""};
+    const std::vector<StoredAlarm> alarms = ReadStoredAlarms(lines, At(2026, 1, 1, 0, 0));
+    ASSERT_EQ(alarms.size(), 2u);
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:mm"), alarms[0].AlarmTime), QStringLiteral("07:30"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:mm"), alarms[1].AlarmTime), QStringLiteral("08:45"));
 }

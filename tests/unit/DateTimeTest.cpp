@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/Clock.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +43,31 @@ TEST(DateTime, FormatsThePatternsOfTheProgram) {
 }
 
 TEST(DateTime, ReadsBackWhatItWrites) {
-    for (TDateTime value : {0.0, EncodeTime(23, 59, 59, 999), At(2024, 3, 15, 14, 0), At(9999, 12, 31, 23, 59)}) {
-        const QString text = FormatDateTime(QStringLiteral("yyyy/mm/dd hh:mm:ss.zzz"), value);
-        EXPECT_DOUBLE_EQ(StrToDateTime(text), value) << text.toStdString();
+    // Before 1899-12-30 a value is negative and its time of day is the absolute value of the fraction.
+    const TDateTime before1899 = EncodeDate(1899, 12, 29) - EncodeTime(7, 30, 0, 0);
+    const TDateTime year1800 = EncodeDate(1800, 1, 1) - EncodeTime(8, 45, 0, 0);
+    EXPECT_DOUBLE_EQ(before1899, -1.3125);
+    const struct {
+        TDateTime Value;
+        const char* Text;
+    } cases[] = {
+        {0.0, "1899/12/30 00:00:00.000"},
+        {EncodeTime(23, 59, 59, 999), "1899/12/30 23:59:59.999"},
+        {At(2024, 3, 15, 14, 0), "2024/03/15 14:00:00.000"},
+        {At(9999, 12, 31, 23, 59), "9999/12/31 23:59:00.000"},
+        {before1899, "1899/12/29 07:30:00.000"},
+        {year1800, "1800/01/01 08:45:00.000"},
+        {EncodeDate(1, 1, 1) - EncodeTime(23, 59, 59, 999), "0001/01/01 23:59:59.999"},
+    };
+    for (const auto& c : cases) {
+        const QString text = FormatDateTime(QStringLiteral("yyyy/mm/dd hh:mm:ss.zzz"), c.Value);
+        EXPECT_EQ(text, QString::fromUtf8(c.Text));
+        EXPECT_DOUBLE_EQ(StrToDateTime(text), c.Value) << c.Text;
     }
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh時mm分"), StrToDateTime(QStringLiteral("1899/12/29 07:30:00.000"))),
+              QStringLiteral("07時30分"));
+    EXPECT_DOUBLE_EQ(StartOfMinute(year1800 - EncodeTime(0, 0, 30, 0)), year1800);
+    EXPECT_DOUBLE_EQ(FromQDateTime(QDateTime(QDate(1800, 1, 1), QTime(8, 45))), year1800);
     EXPECT_DOUBLE_EQ(StrToDateTime(QStringLiteral("2024/3/5 7:08")), At(2024, 3, 5, 7, 8));
 }
 

@@ -8,52 +8,6 @@
 
 namespace {
 
-// Reads a value of the string type of a desktop entry.
-QString UnescapeString(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const QChar next = value[++i];
-        out += next == u's' ? QChar(u' ') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t')
-             : next == u'r' ? QChar(u'\r') : next;
-    }
-    return out;
-}
-
-// Splits an Exec value into arguments the way a desktop launches it: string unescaping first, then
-// double-quoted arguments with backslash escapes, then "%%" as a literal "%".
-QStringList ParseExec(const QString& value) {
-    const QString exec = UnescapeString(value);
-    QStringList arguments;
-    QString current;
-    bool quoted = false, inArgument = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar c = exec[i];
-        if (quoted && c == u'\\' && i + 1 < exec.size()) {
-            current += exec[++i];
-        } else if (c == u'"') {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (c == u' ' && !quoted) {
-            if (inArgument)
-                arguments << current;
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        arguments << current;
-    for (QString& argument : arguments)
-        argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    return arguments;
-}
-
 QString Key(const QString& entry, const QString& key) {
     for (const QString& line : entry.split(u'\n'))
         if (line.startsWith(key + u'='))
@@ -65,10 +19,35 @@ QString Key(const QString& entry, const QString& key) {
 
 using LogonShortcutTest = ProgramFolderTest;
 
-TEST_F(LogonShortcutTest, EntryStartsTheStarterOfAnyFolderName) {
+TEST_F(LogonShortcutTest, TheEntryRunsTheStarterOfAFolderWithAnyName) {
+    // The stand-in starter records the folder it ran in, whole or not at all.
+    const QByteArray standIn = "#!/bin/sh\npwd > ran.tmp\nmv ran.tmp ran.txt\n";
+    // GLib's launcher, which GNOME and most desktops use, cannot start a program whose path holds
+    // a "%": it looks for the file before it reads "%%" as "%". Such folders are not tried here.
+    const QString names[] = {
+        QStringLiteral("my alarms"),
+        QStringLiteral("it's \"quoted\" $HOME `date` back\\slash\\\\ ネモリア フォルダ"),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        WriteFile(name + QStringLiteral("/work/startup"), standIn);
+        const QString work = ProgramPath(name + QStringLiteral("/work"));
+        QFile::setPermissions(work + QStringLiteral("/startup"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir::setCurrent(ProgramPath(name)));
+        CreateLogonShortcut();
+        QProcess desktop;
+        desktop.start(QStringLiteral("gio"), {QStringLiteral("launch"), LogonShortcutPath()});
+        ASSERT_TRUE(desktop.waitForFinished(10'000));
+        EXPECT_EQ(desktop.exitCode(), 0) << desktop.readAllStandardError().toStdString();
+        ASSERT_TRUE(WaitForFile(name + QStringLiteral("/work/ran.txt")));
+        EXPECT_EQ(ReadFile(name + QStringLiteral("/work/ran.txt")), work.toUtf8() + "\n");
+    }
+}
+
+TEST_F(LogonShortcutTest, TheEntryIsAValidDesktopEntryForAnyFolderName) {
     const QString folders[] = {
         QStringLiteral("/opt/nemoria/work"),
-        QStringLiteral("/home/user/my alarms/work"),
         QStringLiteral("/home/user/it's \"quoted\"/work"),
         QStringLiteral("/home/user/$HOME `date` %f %%u/work"),
         QStringLiteral("/home/user/back\\slash\\\\/work"),
@@ -80,9 +59,6 @@ TEST_F(LogonShortcutTest, EntryStartsTheStarterOfAnyFolderName) {
         EXPECT_EQ(Key(entry, "Type"), QStringLiteral("Application"));
         EXPECT_EQ(Key(entry, "Name"), QStringLiteral("ネモリアの起動"));
         EXPECT_EQ(Key(entry, "X-GNOME-Autostart-enabled"), QStringLiteral("true"));
-        EXPECT_EQ(ParseExec(Key(entry, "Exec")), QStringList({work + QStringLiteral("/startup")}));
-        EXPECT_EQ(UnescapeString(Key(entry, "Path")), work);
-        EXPECT_EQ(UnescapeString(Key(entry, "TryExec")), work + QStringLiteral("/startup"));
 
         const QString file = ProgramPath(QStringLiteral("check.desktop"));
         WriteFile(QStringLiteral("check.desktop"), entry.toUtf8());

@@ -1,14 +1,16 @@
 #include "platform/Exception.h"
 #include "storage/AlarmSounds.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/WavBuilder.h"
 #include "support/ZipBuilder.h"
 
 #include <QDir>
 
 namespace {
 
+// A small playable sound of its own for every level.
 QByteArray Level(int n) {
-    return "RIFF-level-" + QByteArray::number(n) + QByteArray(2000 + n, char('a' + n)); // content is not looked into
+    return PcmWav(QByteArray(4 * (100 + n), char('a' + n)));
 }
 
 std::vector<ZipEntry> Levels(bool deflate, int without = -1) {
@@ -21,12 +23,33 @@ std::vector<ZipEntry> Levels(bool deflate, int without = -1) {
 
 class SoundPackTest : public ProgramFolderTest {
 protected:
-    void WritePack(const std::vector<ZipEntry>& entries) { ASSERT_TRUE(WriteZip(ProgramPath("work/alarm_sound.dat"), entries)); }
+    void WritePack(const std::vector<ZipEntry>& entries) {
+        ASSERT_TRUE(WriteZip(ProgramPath("work/alarm_sound.dat"), entries));
+    }
 
     void ExpectOnlyThePackLeft() {
         EXPECT_FALSE(Exists("work/alarm_sound.zip"));
+        EXPECT_FALSE(QFileInfo(ProgramPath("work/alarm_sound")).isSymLink());
         EXPECT_FALSE(Exists("work/alarm_sound"));
         EXPECT_TRUE(Exists("work/alarm_sound.dat"));
+    }
+
+    void ExpectTheLevelsOfThePack() {
+        EXPECT_FALSE(FSounds.UseBuiltInSounds);
+        for (int n = 0; n <= 10; ++n) {
+            EXPECT_EQ(FSounds.Images[n], Level(n)) << n;
+            EXPECT_EQ(FSounds.Sources[n].Image, &FSounds.Images[n]);
+        }
+    }
+
+    // The message of the exception SetupSounds throws, or an empty text when it throws none.
+    QString SetupError() {
+        try {
+            SetupSounds(FSounds);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
     }
 
     AlarmSounds FSounds;
@@ -46,67 +69,109 @@ TEST_F(SoundPackTest, WithoutAPackTheBuiltInSoundsAreUsedAndNothingIsWritten) {
 }
 
 TEST_F(SoundPackTest, AValidPackIsReadIntoMemoryAndLeavesOnlyItself) {
-    auto entries = Levels(true);
-    entries.push_back({QStringLiteral("readme/お読みください.txt"), "extra", true});
-    WritePack(entries);
+    WritePack(Levels(true));
     WriteFile("work/alarm_sound.zip", "left over from an earlier run");
     const QByteArray pack = ReadFile("work/alarm_sound.dat");
     SetupSounds(FSounds);
-    EXPECT_FALSE(FSounds.UseBuiltInSounds);
-    for (int n = 0; n <= 10; ++n) {
-        EXPECT_EQ(FSounds.Images[n], Level(n)) << n;
-        EXPECT_EQ(FSounds.Sources[n].Image, &FSounds.Images[n]);
-    }
+    ExpectTheLevelsOfThePack();
     ExpectOnlyThePackLeft();
     EXPECT_EQ(ReadFile("work/alarm_sound.dat"), pack);
 }
 
-TEST_F(SoundPackTest, APackWithoutLevel10IsTheFatalStartupError) {
-    WritePack(Levels(false, 10));
-    try {
-        SetupSounds(FSounds);
-        FAIL() << "accepted";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(IsFatalStartupError(e));
-    }
+TEST_F(SoundPackTest, EntriesBesideTheLevelsAreSkippedUnreadWhateverTheirNameOrSize) {
+    auto entries = Levels(true);
+    entries.push_back({QStringLiteral("readme/お読みください.txt"), "extra"});
+    entries.push_back({QStringLiteral("big.bin"), QByteArray(17 * 1024 * 1024, '\0')});
+    entries.push_back({QStringLiteral("../escape.txt"), "x"});
+    entries.push_back({QStringLiteral("a/../../escape.txt"), "x"});
+    entries.push_back({QStringLiteral("/tmp/nemoria-absolute.txt"), "x"});
+    entries.push_back({QStringLiteral("link"), "/etc/passwd", false, true});
+    WritePack(entries);
+    SetupSounds(FSounds);
+    ExpectTheLevelsOfThePack();
     ExpectOnlyThePackLeft();
+    EXPECT_FALSE(Exists("work/escape.txt"));
+    EXPECT_FALSE(Exists("escape.txt"));
+    EXPECT_FALSE(Exists("work/link"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/nemoria-absolute.txt")));
 }
 
-TEST_F(SoundPackTest, BrokenOrHostilePacksAreRefusedWithTheirOwnMessage) {
-    QByteArray corrupt;
-    {
-        auto entries = Levels(false);
-        entries[3].Bytes = QByteArray(5000, 'z');
-        ASSERT_TRUE(WriteZip(ProgramPath("corrupt.zip"), entries));
-        corrupt = ReadFile("corrupt.zip");
-        corrupt[corrupt.indexOf(QByteArray(100, 'z')) + 50] = 'y'; // the stored bytes no longer match their CRC
-    }
-    const std::pair<const char*, std::vector<ZipEntry>> hostile[] = {
-        {"../escape.txt", {{QStringLiteral("../escape.txt"), "x"}}},
-        {"a/../../escape.txt", {{QStringLiteral("a/../../escape.txt"), "x"}}},
-        {"/tmp/absolute.txt", {{QStringLiteral("/tmp/absolute.txt"), "x"}}},
-        {"link", {{QStringLiteral("link"), "/etc/passwd", false, true}}},
-    };
-    for (const auto& [name, entries] : hostile) {
-        SCOPED_TRACE(name);
-        auto pack = Levels(true);
-        pack.insert(pack.begin(), entries.begin(), entries.end());
-        WritePack(pack);
+TEST_F(SoundPackTest, ALeftoverLinkIsRemovedWithoutTouchingWhatItPointsAt) {
+    const QString users = ProgramPath("users-folder");
+    WriteFile("users-folder/keep.txt", "the user's file");
+    WriteFile("users-folder/alarm_sound_level3.wav", "the user's own sound");
+    ASSERT_TRUE(QFile::link(users, ProgramPath("work/alarm_sound")));
+    WritePack(Levels(true));
+    SetupSounds(FSounds);
+    ExpectTheLevelsOfThePack();
+    ExpectOnlyThePackLeft();
+    EXPECT_EQ(ReadFile("users-folder/keep.txt"), QByteArray("the user's file"));
+    EXPECT_EQ(ReadFile("users-folder/alarm_sound_level3.wav"), QByteArray("the user's own sound"));
+}
+
+TEST_F(SoundPackTest, ALeftoverFolderOrFileNeverStandsInForALevelThePackLacks) {
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        if (folder)
+            WriteFile("work/alarm_sound/alarm_sound_level10.wav", Level(10));
+        else
+            WriteFile("work/alarm_sound", "a file where the folder belongs");
+        WritePack(Levels(false, 10));
         try {
             SetupSounds(FSounds);
             ADD_FAILURE() << "accepted";
         } catch (const Exception& e) {
-            EXPECT_FALSE(IsFatalStartupError(e));
-            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(name))) << e.what();
+            EXPECT_TRUE(IsFatalStartupError(e));
         }
         ExpectOnlyThePackLeft();
-        EXPECT_FALSE(Exists("work/escape.txt"));
-        EXPECT_FALSE(Exists("escape.txt"));
-        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/absolute.txt")));
     }
-    for (const QByteArray& bytes : {QByteArray("this is not a zip archive"), corrupt}) {
-        WriteFile("work/alarm_sound.dat", bytes);
-        EXPECT_THROW(SetupSounds(FSounds), Exception);
+}
+
+TEST_F(SoundPackTest, ALevelThatIsNoPlayableWavIsNamedAtStartUp) {
+    auto entries = Levels(true);
+    entries[4].Bytes = "RIFF but nothing a sound card could play";
+    WritePack(entries);
+    const QString message = SetupError();
+    EXPECT_TRUE(message.contains(QStringLiteral("work/alarm_sound.dat"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("alarm_sound_level4.wav"))) << message.toStdString();
+    ExpectOnlyThePackLeft();
+}
+
+TEST_F(SoundPackTest, BrokenOrHostileLevelsAreRefusedWithAMessageNamingThePack) {
+    QByteArray corrupt;
+    {
+        auto entries = Levels(false);
+        entries[3].Bytes = PcmWav(QByteArray(5000, 'z'));
+        ASSERT_TRUE(WriteZip(ProgramPath("corrupt.zip"), entries));
+        corrupt = ReadFile("corrupt.zip");
+        corrupt[corrupt.indexOf(QByteArray(100, 'z')) + 50] = 'y'; // the stored bytes no longer match their CRC
+    }
+    auto linked = Levels(true);
+    linked[5] = {QStringLiteral("alarm_sound_level5.wav"), "/etc/passwd", false, true};
+    auto crowded = Levels(true);
+    for (int i = 0; i < 300; ++i)
+        crowded.push_back({QStringLiteral("extra%1").arg(i), "x"});
+    ASSERT_TRUE(WriteZip(ProgramPath("linked.zip"), linked));
+    ASSERT_TRUE(WriteZip(ProgramPath("crowded.zip"), crowded));
+    const struct {
+        const char* What;
+        QByteArray Pack;
+        const char* Names;
+    } cases[] = {
+        {"not a ZIP", "this is not a zip archive", "ZIP"},
+        {"corrupt", corrupt, "alarm_sound_level3.wav"},
+        {"link", ReadFile("linked.zip"), "alarm_sound_level5.wav"},
+        {"too many entries", ReadFile("crowded.zip"), "311個"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteFile("work/alarm_sound.dat", c.Pack);
+        const QString message = SetupError();
+        EXPECT_TRUE(message.contains(QStringLiteral("サウンドパック「work/alarm_sound.dat」")))
+            << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("alarm_sound.zip"))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("「」"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Names))) << message.toStdString();
         ExpectOnlyThePackLeft();
     }
 }

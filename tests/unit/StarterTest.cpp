@@ -1,15 +1,17 @@
 #include "support/ProgramFolderFixture.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 namespace {
 
-// The stand-in for the program records how it was started.
-const QByteArray kStandIn = "#!/bin/sh\necho \"$0\" > \"$(dirname \"$0\")/started.txt\"\npwd >> \"$(dirname \"$0\")/started.txt\"\n";
+// The stand-in for the program records how it was started. It writes the record under a temporary
+// name and renames it, so the record appears complete or not at all.
+const QByteArray kStandIn = "#!/bin/sh\n"
+                            "folder=\"$(dirname \"$0\")\"\n"
+                            "{ echo \"$0\"; pwd; } > \"$folder/started.tmp\"\n"
+                            "mv \"$folder/started.tmp\" \"$folder/started.txt\"\n";
 
 class StarterTest : public ProgramFolderTest {
 protected:
@@ -35,15 +37,7 @@ protected:
     }
 
     // The stand-in runs detached, so its record appears after the starter has ended.
-    QByteArray WaitForRecord() {
-        const QDeadlineTimer deadline(10'000);
-        while (!Exists("started.txt") || !ReadFile("started.txt").endsWith('\n')) {
-            if (deadline.hasExpired())
-                return {};
-            QThread::msleep(20);
-        }
-        return ReadFile("started.txt");
-    }
+    QByteArray WaitForRecord() { return WaitForFile("started.txt") ? ReadFile("started.txt") : QByteArray(); }
 };
 
 } // namespace

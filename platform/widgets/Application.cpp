@@ -1,0 +1,19 @@
+#include "platform/widgets/Application.h"
+
+#include "platform/Exception.h"
+#include "platform/widgets/MessageBox.h"
+
+void Application::ShowException(const QString& message) {
+    ShowMessageBox(nullptr, message, MB_OK | MB_ICONERROR | MB_TOPMOST);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& e) {
+        ShowException(e.Message());
+    } catch (const std::exception& e) {
+        ShowException(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
