@@ -14,8 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
         return 0;
     file.close();
+    QStringList levels;
+    for (int level = 0; level <= 10; ++level)
+        levels << QStringLiteral("alarm_sound_level%1.wav").arg(level);
+    QDir().mkpath(root.filePath(QStringLiteral("inside")));
     try {
-        UnpackSoundPack(zip, folder);
+        UnpackSoundPack(zip, QStringLiteral("pack"), folder, levels);
     } catch (const Exception&) {
     }
     // Nothing may appear beside the extraction folder.
