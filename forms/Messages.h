@@ -20,4 +20,18 @@ inline QString AlreadyRunning() {
     return QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。");
 }
 
+inline QString DeleteAllQuestion() {
+    return QStringLiteral("アラーム通知リスト内の全てのデータを削除します。\r\n"
+                          "なお、削除したデータは元に戻すことができませんのでご注意ください。");
+}
+
+inline QString DeleteRowQuestion() {
+    return QStringLiteral("現在選択されている一行分のデータを削除します。\r\n"
+                          "なお、削除したデータは元に戻すことができませんのでご注意ください。");
+}
+
+inline QString RowAlreadyDeleted() {
+    return QStringLiteral("選択した一行分のデータは既に削除されているため、削除処理を中止しました。");
+}
+
 } // namespace Messages

@@ -1,24 +1,24 @@
+// The main window's start-up: construction, the restore of the stored alarms, the first showing,
+// the resume after a logon start, and destruction.
 #include "forms/Unit1.h"
 
-#include "forms/ABOUT.h"
-#include "forms/MenuImages.h"
-#include "forms/Unit2.h"
+#include "forms/Unit3.h"
 #include "platform/Exception.h"
+#include "platform/Pause.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
 #include "platform/widgets/TrayIcon.h"
-#include "platform/widgets/WindowFront.h"
 #include "storage/AlarmListFile.h"
 #include "storage/LogonShortcut.h"
 #include "storage/LogonStart.h"
 #include "storage/WorkFiles.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
-#include <QMenu>
+#include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 
 TForm1* Form1 = nullptr;
 
@@ -52,11 +52,11 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     FFirstShowDone = false;
     FRingSeconds = 0;
     FAlarmDateTime = 0;
+    CreateSilentNotifier();
 }
 
 TForm1::~TForm1() {
-    // A sound of the pack may still be playing from FSounds, which goes away with this window.
-    SoundChannel::Instance().Stop();
+    FormDestroy();
 }
 
 void TForm1::SetUpWindow() {
@@ -76,46 +76,33 @@ void TForm1::SetUpWindow() {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TForm1::SetUpMenus() {
-    X1->setIcon(MenuImageIcon(miExit));
-    S1->setIcon(MenuImageIcon(miList));
-    M1->setIcon(MenuImageIcon(miManual));
-    F2->setIcon(MenuImageIcon(miWeb));
-    P1->setIcon(MenuImageIcon(miWeb));
-    A1->setIcon(MenuImageIcon(miAbout));
-    SetDeleteAllEnabled(false);
-    connect(X1, &QAction::triggered, this, &TForm1::X1Click);
-    connect(S1, &QAction::triggered, this, &TForm1::S1Click);
-    connect(A1, &QAction::triggered, this, &TForm1::A1Click);
-
-    PopupMenu1 = new QMenu(this);
-    N4 = PopupMenu1->addAction(QStringLiteral("メインウインドウの表示"));
-    N5 = PopupMenu1->addAction(QStringLiteral("アプリケーションの終了"));
-    connect(N5, &QAction::triggered, this, &TForm1::X1Click);
-    TrayIcon1 = new TrayIcon(this);
-    TrayIcon1->SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = new QMenu(this);
-    N3 = PopupMenu2->addAction(QStringLiteral("キャンセル&"));
-    for (QWidget* target : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(DateTimePicker1)}) {
-        target->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(target, &QWidget::customContextMenuRequested, this,
-                [this, target](const QPoint& at) { PopupMenu2->popup(target->mapToGlobal(at)); });
-    }
-}
-
-void TForm1::SetDeleteAllEnabled(bool enabled) {
-    D1->setIcon(MenuImageIcon(enabled ? miDeleteEnabled : miDeleteDisabled));
-    D1->setEnabled(enabled);
-}
-
 void TForm1::RestoreStoredAlarms() {
     if (FAlarmLines.isEmpty())
         return;
-    // Every kept line is one alarm of this run, at the same position as its line.
+    // Every kept line becomes one alarm of this run, at the same position as its line. The notifiers
+    // are set up but not armed: restored alarms ring only after a logon start has resumed them.
     const std::vector<StoredAlarm> alarms = ReadStoredAlarms(FAlarmLines, StartOfMinute(Now()));
-    FAlarmCount = static_cast<int>(alarms.size());
+    for (const StoredAlarm& alarm : alarms) {
+        FAlarmKind = alarm.Kind;
+        FAlarmDateTime = alarm.AlarmTime;
+        FRingSeconds = alarm.RingSeconds;
+        const SoundSource sound = alarm.VolumeLevel == 0 ? SoundSource() : FSounds.Sources[alarm.VolumeLevel];
+        auto* notifier = new TForm3();
+        FNotifiers.push_back(notifier);
+        ++FAlarmCount;
+        notifier->SetupAlarm(FAlarmCount - 1, FAlarmKind, alarm.Text, sound, FRingSeconds, FSounds.UseBuiltInSounds,
+                             FAlarmDateTime);
+    }
     SaveAlarmList(FAlarmLines);
+}
+
+// Replays the silent level-0 sound once a second from start-up (or from the resume at a logon start),
+// so that the sound output never falls asleep and swallows the first beep of an alarm.
+void TForm1::CreateSilentNotifier() {
+    FSilentNotifier = new TForm3();
+    FSilentNotifier->SetSilentSound(FSounds.UseBuiltInSounds, FSounds.Sources[0]);
+    if (!FResumeAtLogon)
+        FSilentNotifier->Arm();
 }
 
 QString TForm1::GetAlarmListText() const {
@@ -139,22 +126,40 @@ void TForm1::FormShow() {
     for (UpDown* upDown : {UpDown1, UpDown2, UpDown3, UpDown4})
         upDown->Associate()->setText(QStringLiteral("%1").arg(upDown->Position(), 2, 10, QLatin1Char('0')));
     RadioGroup1->setFocus();
+    if (FResumeAtLogon)
+        QMetaObject::invokeMethod(this, &TForm1::ResumeFromLogon, Qt::QueuedConnection);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    event->accept();
-    // Closing the main window, and only that, ends the program.
-    QCoreApplication::quit();
+void TForm1::ResumeFromLogon() {
+    PauseWithEvents(500);
+    if (FAlarmLines.isEmpty()) {
+        close();
+        return;
+    }
+    // Each restored window in turn, for about half a second, with the event loop running. The user may
+    // delete alarms meanwhile, so the positions are checked anew at every step.
+    for (int i = 0; i < FAlarmLines.size() && i < FAlarmCount; ++i) {
+        const QPointer<TForm3> notifier = FNotifiers[size_t(i)];
+        notifier->show();
+        PauseWithEvents(500);
+        if (notifier)
+            notifier->hide();
+    }
+    PauseWithEvents(250);
+    HideToTray();
+    FSilentNotifier->Arm();
+    for (int i = 0; i < FAlarmLines.size() && i < FAlarmCount; ++i)
+        FNotifiers[size_t(i)]->Arm();
 }
 
-void TForm1::X1Click() {
-    close();
-}
-
-void TForm1::S1Click() {
-    ShowInFront(Form2);
-}
-
-void TForm1::A1Click() {
-    ShowInFront(AboutBox);
+void TForm1::FormDestroy() {
+    // A sound of the pack may still be playing from FSounds, which goes away with this window.
+    SoundChannel::Instance().Stop();
+    // No handler of theirs runs any more: the event loop has ended.
+    for (TForm3* notifier : FNotifiers)
+        delete notifier;
+    FNotifiers.clear();
+    FAlarmCount = 0;
+    delete std::exchange(FSilentNotifier, nullptr);
+    delete std::exchange(FPreviewNotifier, nullptr);
 }

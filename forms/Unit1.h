@@ -7,29 +7,44 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <vector>
 
 class QMenu;
+class TForm3;
 class TrayIcon;
 
-// The main window, where alarms are set up, and the owner of the program's run-time state.
+// The main window, where alarms are set up, and the owner of the program's run-time state: the
+// stored lines, one notifier per alarm (position i is alarm i and list row i + 1), the sounds.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 public:
-    // Does the start-up work: working directory, logon flag, alarm list, autostart entry.
-    // Throws the fatal start-up error for a missing required file, and Exception for a damaged one.
+    // Does the start-up work: working directory, logon flag, sounds, alarm list, a notifier for every
+    // stored alarm, the autostart entry and the silent notifier. Throws the fatal start-up error for a
+    // missing required file, and Exception for a damaged one.
     explicit TForm1(QWidget* owner = nullptr);
     ~TForm1() override;
 
     // The stored lines as one text, each line followed by CR LF.
     QString GetAlarmListText() const;
 
+    // Removes alarm index everywhere (notifier, later indexes, stored line and file, autostart entry
+    // with the last stored line, list row); -1 releases the Confirm preview only. A file that cannot
+    // be written is reported after everything else is done, as an Exception.
+    void RemoveAlarm(int index);
+    // Stops the notifier of alarm index, and ends the wait of a closed daily or weekday alarm.
+    void AbortNotifier(int index);
+
     // Run-time state, read and written directly by the other windows.
     bool FFirstShowDone = false;
     bool FResumeAtLogon = false;
+    bool FLevelChanged = false;
     AlarmKind FAlarmKind = akOnce;
     int FAlarmCount = 0;
     int FRingSeconds = 0;
+    std::vector<TForm3*> FNotifiers;
     TDateTime FAlarmDateTime = 0;
+    TForm3* FPreviewNotifier = nullptr;
+    TForm3* FSilentNotifier = nullptr;
     QStringList FAlarmLines;
     // The sounds of the eleven volume levels: whether they are built in, their sources and the pack's images.
     AlarmSounds FSounds;
@@ -45,6 +60,9 @@ public slots:
     void X1Click();
     void S1Click();
     void A1Click();
+    void D1Click();
+    void TrayIcon1Click();
+    void ResumeFromLogon();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,8 +72,11 @@ private:
     void SetUpWindow();
     void SetUpMenus();
     void RestoreStoredAlarms();
+    void CreateSilentNotifier();
     void FormShow();
+    void FormDestroy();
     void SetDeleteAllEnabled(bool enabled);
+    void HideToTray();
 };
 
 extern TForm1* Form1;

@@ -1,5 +1,6 @@
 #include "forms/Unit2.h"
 
+#include "forms/Messages.h"
 #include "forms/Unit1.h"
 #include "platform/DelimitedText.h"
 #include "platform/TextFile.h"
@@ -15,6 +16,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     setFixedSize(824, 314);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 
     StringGrid1->SetColumns(AlarmColumnTitles(), {180, 168, 72, 84, 264});
@@ -29,6 +31,34 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
             StringGrid1->SetCells(column, line + 1, cells[column]);
     }
     StringGrid1->SetRow(1);
+}
+
+// The selected row as text, to tell whether it still shows the same alarm after the question. A timer's
+// duration counts, not its countdown, which changes every half second.
+QString TForm2::SelectedRowText() const {
+    const int row = StringGrid1->Row();
+    QString text;
+    for (int column = 0; column < StringGrid1->columnCount(); ++column) {
+        QString cell = StringGrid1->Cells(column, row);
+        if (column == 1 && StringGrid1->Cells(0, row).isEmpty())
+            cell = cell.left(6);
+        text += cell + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void TForm2::Button1Click() {
+    // Alarms may ring, count down and go away while the question is open, moving rows under the selection.
+    const QString before = SelectedRowText();
+    if (ShowMessageBox(this, Messages::DeleteRowQuestion(), Messages::kQuestionStyle) != IDOK)
+        return;
+    if (SelectedRowText() != before) {
+        ShowMessageBox(this, Messages::RowAlreadyDeleted(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const int index = StringGrid1->Row() - 1;
+    Form1->AbortNotifier(index);
+    Form1->RemoveAlarm(index);
 }
 
 void TForm2::Button2Click() {

@@ -12,7 +12,11 @@ public:
     explicit TForm2(QWidget* owner = nullptr);
 
 public slots:
+    void Button1Click();
     void Button2Click();
+
+private:
+    QString SelectedRowText() const;
 
 protected:
     // Every way of closing the window (the close button, Esc, the window manager) ends here:

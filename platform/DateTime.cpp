@@ -9,7 +9,6 @@
 namespace {
 
 const QDate kEpoch(1899, 12, 30);
-constexpr qint64 kMsPerDay = 86'400'000;
 
 struct Split {
     qint64 Days;
@@ -134,6 +133,23 @@ TDateTime StrToDateTime(const QString& text) {
     } catch (const Exception&) {
         throw Exception(InvalidDateTimeMessage(text));
     }
+}
+
+qint64 TimeOfDayMs(TDateTime value) {
+    return SplitValue(value).MsOfDay;
+}
+
+qint64 DateTimeMs(TDateTime value) {
+    const Split split = SplitValue(value);
+    return split.Days * kMsPerDay + (value < 0 ? -split.MsOfDay : split.MsOfDay);
+}
+
+TDateTime FromMs(qint64 milliseconds) {
+    return static_cast<double>(milliseconds) / kMillisecondsPerDay;
+}
+
+int DayOfTheWeek(TDateTime value) {
+    return kEpoch.addDays(SplitValue(value).Days).dayOfWeek();
 }
 
 TDateTime Now() {

@@ -43,6 +43,16 @@ QString FormatDateTime(const QString& pattern, TDateTime value);
 // FormatDateTime("yyyy/mm/dd hh:mm:ss.zzz") writes. Throws Exception on anything else.
 TDateTime StrToDateTime(const QString& text);
 
+// Whole milliseconds, for comparisons that must be exact at their bounds.
+inline constexpr qint64 kMsPerDay = 86'400'000;
+// The time of day of a value (the absolute value of its fraction), 0 to kMsPerDay - 1.
+qint64 TimeOfDayMs(TDateTime value);
+// A date and time as milliseconds since 1899-12-30 00:00, or a duration as milliseconds.
+qint64 DateTimeMs(TDateTime value);
+TDateTime FromMs(qint64 milliseconds);
+// The day of the week, Monday 1 to Sunday 7.
+int DayOfTheWeek(TDateTime value);
+
 // The current local date and time, from the settable clock.
 TDateTime Now();
 

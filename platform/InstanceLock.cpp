@@ -15,8 +15,7 @@ namespace {
 // and nobody else may enter: otherwise another user could hold or replace the lock file.
 bool IsPrivateFolder(const QByteArray& path) {
     struct stat st {};
-    return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & 077) == 0;
+    return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
 }
 
 QString LockFolder() {

@@ -103,20 +103,35 @@ const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
     return cache.empty() ? nullptr : &cache;
 }
 
+bool SoundChannel::Recorded(SoundRequest::Kind request, const SoundSource& source) {
+    if (FRecording)
+        FRecorded.push_back({request, source});
+    return FRecording;
+}
+
+void SoundChannel::StartRecordingForTest() {
+    FRecording = true;
+    FRecorded.clear();
+}
+
+std::vector<SoundRequest> SoundChannel::TakeRecordedForTest() {
+    return std::exchange(FRecorded, {});
+}
+
 void SoundChannel::Play(const SoundSource& source) {
-    if (source.IsNull() || !OpenDevice())
+    if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenDevice())
         return;
     Start(Converted(source));
 }
 
 void SoundChannel::PlayNoStop(const SoundSource& source) {
-    if (source.IsNull() || !OpenDevice() || IsPlaying())
+    if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull() || !OpenDevice() || IsPlaying())
         return;
     Start(Converted(source));
 }
 
 void SoundChannel::Stop() {
-    if (FDevice != 0)
+    if (!Recorded(SoundRequest::Stop, {}) && FDevice != 0)
         Start(nullptr);
 }
 

@@ -13,6 +13,15 @@ struct SoundSource {
     const QByteArray* Image = nullptr;
 
     bool IsNull() const { return ResourceName.isEmpty() && !Image; }
+    bool operator==(const SoundSource&) const = default;
+};
+
+// One request made of the channel, as recorded for a test.
+struct SoundRequest {
+    enum Kind { Play, PlayNoStop, Stop };
+    Kind Request = Stop;
+    SoundSource Source;
+    bool operator==(const SoundRequest&) const = default;
 };
 
 // The program's one sound channel: at most one sound plays at a time, asynchronously, on an SDL
@@ -40,12 +49,20 @@ public:
     // The SDL performance counter when the first sample of the latest sound went to the device; 0 before.
     quint64 FirstSampleCounter();
 
+    // Test seam: while recording, every request is kept instead of reaching a device.
+    void StartRecordingForTest();
+    std::vector<SoundRequest> TakeRecordedForTest();
+
 private:
     bool OpenDevice();
     const std::vector<quint8>* Converted(const SoundSource& source);
     void Start(const std::vector<quint8>* samples);
     static void FillBuffer(void* channel, quint8* stream, int length);
 
+    bool Recorded(SoundRequest::Kind request, const SoundSource& source);
+
+    bool FRecording = false;
+    std::vector<SoundRequest> FRecorded;
     bool FTriedDevice = false;
     quint32 FDevice = 0;
     int FFormat = 0;

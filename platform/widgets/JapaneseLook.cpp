@@ -12,7 +12,8 @@ void InstallJapaneseLook(QApplication& app) {
     if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
-    QFont::insertSubstitutions(QStringLiteral("メイリオ"), {QStringLiteral("Meiryo"), QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(QStringLiteral("メイリオ"),
+                               {QStringLiteral("Meiryo"), QStringLiteral("Noto Sans CJK JP")});
     QFont font(QStringLiteral("メイリオ"));
     font.setPixelSize(12);
     QApplication::setFont(font);

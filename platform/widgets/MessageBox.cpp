@@ -30,8 +30,9 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
             return gAnswers.dequeue();
         return okCancel ? IDCANCEL : IDOK;
     }
-    QMessageBox box(IconOf(style), caption, text, okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                    owner);
+    // The program's texts break lines with CR LF, as the classic call expects; Qt wants LF alone.
+    QMessageBox box(IconOf(style), caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                    okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, owner);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     if (style & MB_TOPMOST)

@@ -1,0 +1,82 @@
+// The main window's menus, its tray icon and the ways it hides and ends.
+#include "forms/Unit1.h"
+
+#include "forms/ABOUT.h"
+#include "forms/MenuImages.h"
+#include "forms/Unit2.h"
+#include "platform/widgets/TrayIcon.h"
+#include "platform/widgets/WindowFront.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+
+void TForm1::SetUpMenus() {
+    X1->setIcon(MenuImageIcon(miExit));
+    S1->setIcon(MenuImageIcon(miList));
+    M1->setIcon(MenuImageIcon(miManual));
+    F2->setIcon(MenuImageIcon(miWeb));
+    P1->setIcon(MenuImageIcon(miWeb));
+    A1->setIcon(MenuImageIcon(miAbout));
+    SetDeleteAllEnabled(false);
+    connect(X1, &QAction::triggered, this, &TForm1::X1Click);
+    connect(S1, &QAction::triggered, this, &TForm1::S1Click);
+    connect(D1, &QAction::triggered, this, &TForm1::D1Click);
+    connect(A1, &QAction::triggered, this, &TForm1::A1Click);
+
+    PopupMenu1 = new QMenu(this);
+    N4 = PopupMenu1->addAction(QStringLiteral("メインウインドウの表示"));
+    N5 = PopupMenu1->addAction(QStringLiteral("アプリケーションの終了"));
+    connect(N4, &QAction::triggered, this, &TForm1::TrayIcon1Click);
+    connect(N5, &QAction::triggered, this, &TForm1::X1Click);
+    TrayIcon1 = new TrayIcon(this);
+    TrayIcon1->SetPopupMenu(PopupMenu1);
+    connect(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
+
+    PopupMenu2 = new QMenu(this);
+    N3 = PopupMenu2->addAction(QStringLiteral("キャンセル&"));
+    for (QWidget* target : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(DateTimePicker1)}) {
+        target->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(target, &QWidget::customContextMenuRequested, this,
+                [this, target](const QPoint& at) { PopupMenu2->popup(target->mapToGlobal(at)); });
+    }
+}
+
+void TForm1::SetDeleteAllEnabled(bool enabled) {
+    D1->setIcon(MenuImageIcon(enabled ? miDeleteEnabled : miDeleteDisabled));
+    D1->setEnabled(enabled);
+}
+
+// Into the notification area. Where the desktop has no tray the window is minimised instead, so it
+// can always be found again; the icon is still asked for and appears once a tray comes up.
+void TForm1::HideToTray() {
+    if (TrayIcon::IsAvailable())
+        hide();
+    else
+        showMinimized();
+    TrayIcon1->SetVisible(true);
+}
+
+void TForm1::TrayIcon1Click() {
+    TrayIcon1->SetVisible(false);
+    ShowInFront(this);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Closing the main window, and only that, ends the program.
+    QCoreApplication::quit();
+}
+
+void TForm1::X1Click() {
+    for (int i = 0; i < FAlarmCount; ++i)
+        AbortNotifier(i);
+    close();
+}
+
+void TForm1::S1Click() {
+    ShowInFront(Form2);
+}
+
+void TForm1::A1Click() {
+    ShowInFront(AboutBox);
+}

@@ -1,0 +1,285 @@
+#include "forms/Unit3.h"
+
+#include "forms/MenuImages.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "platform/widgets/WindowFront.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace {
+
+// The trigger window opens this long before the alarm time and stays open for one minute after it.
+constexpr qint64 kLeadMs = 500;
+constexpr qint64 kMinuteMs = 60'000;
+// The countdown shows the remaining time rounded up by this much (01分00秒 for a full minute).
+constexpr qint64 kShownAheadMs = 1'500;
+
+QString Padded(qint64 number) {
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString RemainingText(qint64 minutes, qint64 seconds) {
+    return QStringLiteral("（残り%1分%2秒）").arg(Padded(minutes), Padded(seconds));
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget* owner) : QDialog(owner) {
+    setupUi(this);
+    // No title-bar buttons; above every normal window. Closing goes through Button2 only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(304, 192);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Image1->setPixmap(BellPixmap(BellRed));
+    Image2->setPixmap(BellPixmap(BellGrey));
+    Image3->setPixmap(BellPixmap(BellBlue));
+    Image1->hide();
+    FNoAlarmText = Label1->text();
+    Timer1 = new TickTimer(this);
+    connect(Timer1, &TickTimer::Timer, this, &TForm3::Timer1Timer);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
+                        bool builtIn, TDateTime alarmTime) {
+    FIndex = index;
+    FKind = kind;
+    FAlarmTime = alarmTime;
+    SetupRinging(builtIn, ringSeconds, text, sound);
+}
+
+void TForm3::SetupTimerAlarm(int index, bool builtIn, const QString& text, const SoundSource& sound, int ringSeconds,
+                             TDateTime duration) {
+    FIndex = index;
+    FKind = akTimer;
+    FAlarmTime = duration;
+    SetupRinging(builtIn, ringSeconds, text, sound);
+    const qint64 ms = DateTimeMs(duration);
+    FTimerText = QStringLiteral("%1分%2秒").arg(Padded(ms / kMinuteMs), Padded(ms / 1000 % 60));
+}
+
+void TForm3::SetupRinging(bool builtIn, int ringSeconds, const QString& text, const SoundSource& sound) {
+    FSoundIsResource = builtIn;
+    // A hand-edited negative ringing time rings as "none" would.
+    FRingTicks = std::max(ringSeconds, 0) * 2;
+    FRingSound = sound;
+    if (!text.isEmpty())
+        Memo1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TForm3::SetSilentSound(bool builtIn, const SoundSource& sound) {
+    FSoundIsResource = builtIn;
+    FSilentSound = sound;
+}
+
+void TForm3::SetTimerStart(TDateTime start) {
+    FTimerStart = start;
+}
+
+void TForm3::SetIndex(int index) {
+    FIndex = index;
+}
+
+void TForm3::RequestAbort() {
+    FAbortRequested = true;
+}
+
+void TForm3::Arm() {
+    if (FIndex >= 0)
+        FWaiting = true;
+    Timer1->SetEnabled(true);
+}
+
+void TForm3::Timer1Timer() {
+    const TDateTime now = Now();
+    if (!FSilentSound.IsNull()) {
+        Image1->setHidden(!Image1->isHidden());
+        if (!Image1->isHidden())
+            SoundChannel::Instance().PlayNoStop(FSilentSound);
+        return;
+    }
+    if (FClosedWaiting) {
+        WaitOutTheMinute(now);
+        return;
+    }
+    if (FWaiting) {
+        if (!AlarmTimeHasCome(now))
+            return;
+        FWaiting = false;
+    }
+    if (FTickCount == 0) {
+        PopUp();
+        FTickCount = 1;
+        return;
+    }
+    if (FTickCount > FRingTicks)
+        EndRinging();
+    else
+        RingTick();
+}
+
+bool TForm3::InTriggerWindow(TDateTime now) const {
+    if (FKind == akOnDate) {
+        const qint64 at = DateTimeMs(now), alarm = DateTimeMs(FAlarmTime);
+        return alarm - kLeadMs <= at && at < alarm + kMinuteMs;
+    }
+    // A time of day: the window may run across midnight (an alarm at 00:00 opens at 23:59:59.500).
+    const qint64 opens = TimeOfDayMs(FAlarmTime) - kLeadMs;
+    const qint64 sinceOpening = ((TimeOfDayMs(now) - opens) % kMsPerDay + kMsPerDay) % kMsPerDay;
+    return sinceOpening < kLeadMs + kMinuteMs;
+}
+
+bool TForm3::AlarmTimeHasCome(TDateTime now) {
+    switch (FKind) {
+    case akTimer:
+        return TimerCountdownEnded(now);
+    case akWeekdays: {
+        if (!InTriggerWindow(now))
+            return false;
+        // The day of the occurrence itself, which differs from today 500 ms before midnight.
+        const qint64 sinceAlarm = ((TimeOfDayMs(now) - TimeOfDayMs(FAlarmTime)) % kMsPerDay + kMsPerDay) % kMsPerDay;
+        const qint64 fromAlarm = sinceAlarm >= kMsPerDay - kLeadMs ? sinceAlarm - kMsPerDay : sinceAlarm;
+        const int day = DayOfTheWeek(FromMs(DateTimeMs(now) - fromAlarm));
+        return day != 6 && day != 7;
+    }
+    default:
+        return InTriggerWindow(now);
+    }
+}
+
+bool TForm3::TimerCountdownEnded(TDateTime now) {
+    // From the wall clock at every tick, so a computer that was suspended or stalled fires on time
+    // instead of late by the ticks it lost. The first tick already counts one tick ahead.
+    const qint64 remaining = DateTimeMs(FAlarmTime) - (DateTimeMs(now) - DateTimeMs(FTimerStart) + kLeadMs);
+    FRemaining = FromMs(remaining);
+    if (remaining <= 0)
+        return true;
+    const qint64 shown = remaining + kShownAheadMs;
+    SetTimerCell(RemainingText(shown / kMinuteMs, shown / 1000 % 60));
+    return false;
+}
+
+void TForm3::SetTimerCell(const QString& remaining) {
+    Form2->StringGrid1->SetCells(1, FIndex + 1, FTimerText + remaining);
+}
+
+void TForm3::PopUp() {
+    // Show, raise and activate on top; no synthetic input that could press something elsewhere.
+    ShowInFront(this);
+}
+
+void TForm3::EndRinging() {
+    Timer1->SetEnabled(false);
+    if (FRingTicks != 0) {
+        if (!FRingSound.IsNull())
+            SoundChannel::Instance().Stop();
+        Image2->hide();
+        Label1->setText(QStringLiteral("アラームが終了しました。"));
+        Button1->setEnabled(false);
+    } else if (FKind == akTimer) {
+        SetTimerCell(RemainingText(0, 0));
+    }
+    Button2->setEnabled(true);
+    Button2->setFocus();
+}
+
+void TForm3::RingTick() {
+    if (FTickCount == 1 && FKind == akTimer)
+        SetTimerCell(RemainingText(0, 0));
+    Image1->setHidden(!Image1->isHidden());
+    if (!Image1->isHidden() && !FRingSound.IsNull())
+        SoundChannel::Instance().Play(FRingSound);
+    ++FTickCount;
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm3::FormShow() {
+    if (FRingTicks == 0)
+        Button1->setEnabled(false);
+    else if (!FRingSound.IsNull())
+        Label1->setText(QStringLiteral("アラームが鳴動中です。"));
+    else
+        Label1->setText(QStringLiteral("無音アラームが動作中です。"));
+}
+
+void TForm3::Button1Click() {
+    if (!FRingSound.IsNull())
+        SoundChannel::Instance().Stop();
+    Timer1->SetEnabled(false);
+    Image1->hide();
+    Image2->hide();
+    Label1->setText(QStringLiteral("アラームを停止しました。"));
+    Button1->setEnabled(false);
+    Button2->setEnabled(true);
+    Button2->setFocus();
+}
+
+void TForm3::Button2Click() {
+    if (FIndex == -1) {
+        Form1->setEnabled(true);
+        Form1->RemoveAlarm(-1);
+        return;
+    }
+    if (FKind == akDaily || FKind == akWeekdays) {
+        hide();
+        FClosedWaiting = true;
+        WaitOutTheMinute(Now());
+        return;
+    }
+    Form1->RemoveAlarm(FIndex);
+}
+
+// A closed daily or weekday alarm must not ring again within its own minute. It waits on its own
+// ticks (nothing spins and nothing waits on the stack) and watches again at the first tick after
+// the minute; an abort request ends the wait for good.
+void TForm3::WaitOutTheMinute(TDateTime now) {
+    if (FAbortRequested) {
+        FClosedWaiting = false;
+        Timer1->SetEnabled(false);
+        return;
+    }
+    if (InTriggerWindow(now)) {
+        Timer1->SetEnabled(true);
+        return;
+    }
+    FClosedWaiting = false;
+    ResetForNextFiring();
+    FTickCount = 0;
+    FWaiting = true;
+    Timer1->SetEnabled(true);
+}
+
+// The window goes back to its first state, so the next firing can be stopped like the first.
+void TForm3::ResetForNextFiring() {
+    Button1->setEnabled(true);
+    Button2->setEnabled(false);
+    Image1->hide();
+    Image2->show();
+    Label1->setText(FNoAlarmText);
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+    // The window manager's close (Alt+F4, a close button it draws anyway) is ignored: Button2 closes.
+    event->ignore();
+}
+
+void TForm3::reject() {
+    // Esc does not close the window either.
+}
+
+void TForm3::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A window manager may minimise it anyway; an alarm must stay in view.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
+        QMetaObject::invokeMethod(
+            this, [this] { ShowInFront(this); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/DateTime.h"
+#include "platform/SoundChannel.h"
+#include "platform/TickTimer.h"
+#include "storage/AlarmKind.h"
+#include "ui_Unit3.h"
+
+#include <QDialog>
+
+// The notification window of one alarm (a notifier). Hidden while it watches for its alarm time,
+// it pops up on top of every window when the time comes, blinks its bell and rings once a second for
+// the ringing time, and shows the notification text until the user closes it. The same class is the
+// Confirm command's preview (index -1) and the main window's silent notifier, which is never shown and
+// replays the silent sound once a second without cutting into any other sound.
+class TForm3 : public QDialog, public Ui::TForm3 {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* owner = nullptr);
+
+    // The sound source names where the sound comes from (a built-in sound or a pack's image), so
+    // no separate module is passed along; the built-in flag is kept as the window's own record.
+    void SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
+                    bool builtIn, TDateTime alarmTime);
+    void SetupTimerAlarm(int index, bool builtIn, const QString& text, const SoundSource& sound, int ringSeconds,
+                         TDateTime duration);
+    void SetupRinging(bool builtIn, int ringSeconds, const QString& text, const SoundSource& sound);
+    void SetSilentSound(bool builtIn, const SoundSource& sound);
+    void SetTimerStart(TDateTime start);
+    void SetIndex(int index);
+    AlarmKind GetKind() const { return FKind; }
+    void RequestAbort();
+    void Arm();
+
+    TickTimer* Timer1 = nullptr;
+
+    // The alarm's state, read by the tests and the main window.
+    AlarmKind FKind = akOnce;
+    int FIndex = -1;
+    TDateTime FAlarmTime = 0;
+    TDateTime FTimerStart = 0;
+    TDateTime FRemaining = 0;
+    QString FTimerText;
+    int FRingTicks = 0;
+    SoundSource FRingSound;
+    SoundSource FSilentSound;
+    bool FSoundIsResource = false;
+    bool FWaiting = false;
+    int FTickCount = 0;
+    bool FAbortRequested = false;
+    // A closed daily or weekday alarm waiting for its minute to pass before it watches again.
+    bool FClosedWaiting = false;
+
+public slots:
+    void Timer1Timer();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void reject() override;
+
+private:
+    void FormShow();
+    bool AlarmTimeHasCome(TDateTime now);
+    bool InTriggerWindow(TDateTime now) const;
+    bool TimerCountdownEnded(TDateTime now);
+    void PopUp();
+    void EndRinging();
+    void RingTick();
+    void SetTimerCell(const QString& remaining);
+    void WaitOutTheMinute(TDateTime now);
+    void ResetForNextFiring();
+
+    QString FNoAlarmText; // Label1's first text, which a repeating alarm shows again when it re-arms
+};
