@@ -20,6 +20,23 @@ inline QString AlreadyRunning() {
     return QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。");
 }
 
+inline QString CloseQuestion() {
+    return QStringLiteral("アプリケーションを終了します。");
+}
+
+inline QString ConfirmQuestion() {
+    return QStringLiteral("それではこれより、設定した内容でアラーム開始時間に達した際の「アラーム通知」を起動します。"
+                          "設定が適切かどうか確認してください。");
+}
+
+inline QString ExecuteQuestion() {
+    return QStringLiteral(
+        "それではこれより、設定した内容でアラーム通知処理を実行します。\r\n"
+        "なお、「OK」ボタンの押下により、アラーム通知処理の開始と同時に本アプリケーションのメインウインドウが"
+        "非表示となります。メインウインドウを表示する場合は、システム トレイ（通知領域）内に作られる"
+        "「ネモリア」アイコンをクリックしてください。");
+}
+
 inline QString DeleteAllQuestion() {
     return QStringLiteral("アラーム通知リスト内の全てのデータを削除します。\r\n"
                           "なお、削除したデータは元に戻すことができませんのでご注意ください。");

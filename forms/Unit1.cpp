@@ -133,7 +133,7 @@ void TForm1::FormShow() {
 void TForm1::ResumeFromLogon() {
     PauseWithEvents(500);
     if (FAlarmLines.isEmpty()) {
-        close();
+        CloseByProgram();
         return;
     }
     // Each restored window in turn, for about half a second, with the event loop running. The user may

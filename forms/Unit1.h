@@ -38,6 +38,7 @@ public:
     bool FFirstShowDone = false;
     bool FResumeAtLogon = false;
     bool FLevelChanged = false;
+    bool FClosingByProgram = false;
     AlarmKind FAlarmKind = akOnce;
     int FAlarmCount = 0;
     int FRingSeconds = 0;
@@ -57,6 +58,8 @@ public:
     TrayIcon* TrayIcon1 = nullptr;
 
 public slots:
+    void Button1Click();
+    void Button2Click();
     void X1Click();
     void S1Click();
     void A1Click();
@@ -77,6 +80,11 @@ private:
     void FormDestroy();
     void SetDeleteAllEnabled(bool enabled);
     void HideToTray();
+    void CloseByProgram();
+    QString MemoText() const;
+    SoundSource LevelSound() const;
+    void TakeBackNewAlarm(bool stored);
+    void ResetInputs();
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 
 #include "forms/ABOUT.h"
 #include "forms/MenuImages.h"
+#include "forms/Messages.h"
 #include "forms/Unit2.h"
 #include "platform/widgets/TrayIcon.h"
 #include "platform/widgets/WindowFront.h"
@@ -18,6 +19,8 @@ void TForm1::SetUpMenus() {
     P1->setIcon(MenuImageIcon(miWeb));
     A1->setIcon(MenuImageIcon(miAbout));
     SetDeleteAllEnabled(false);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(X1, &QAction::triggered, this, &TForm1::X1Click);
     connect(S1, &QAction::triggered, this, &TForm1::S1Click);
     connect(D1, &QAction::triggered, this, &TForm1::D1Click);
@@ -61,7 +64,22 @@ void TForm1::TrayIcon1Click() {
     ShowInFront(this);
 }
 
+// The program's own ends (Exit, the error paths, a resume with nothing to resume) ask nothing.
+void TForm1::CloseByProgram() {
+    FClosingByProgram = true;
+    close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The user's close (the title bar, Alt+F4, the window manager's menu) asks first.
+    if (!FClosingByProgram) {
+        if (ShowMessageBox(this, Messages::CloseQuestion(), Messages::kQuestionStyle) != IDOK) {
+            event->ignore();
+            return;
+        }
+        for (int i = 0; i < FAlarmCount; ++i)
+            AbortNotifier(i);
+    }
     event->accept();
     // Closing the main window, and only that, ends the program.
     QCoreApplication::quit();
@@ -70,7 +88,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::X1Click() {
     for (int i = 0; i < FAlarmCount; ++i)
         AbortNotifier(i);
-    close();
+    CloseByProgram();
 }
 
 void TForm1::S1Click() {

@@ -8,7 +8,11 @@
 namespace {
 
 bool gScripted = false;
-QQueue<int> gAnswers;
+struct ScriptedAnswer {
+    int Answer;
+    std::function<void()> WhileShown;
+};
+QQueue<ScriptedAnswer> gAnswers;
 QList<MessageBoxScript::ShownBox> gShown;
 
 QMessageBox::Icon IconOf(unsigned style) {
@@ -26,8 +30,12 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     const bool okCancel = (style & MB_OKCANCEL) != 0;
     if (gScripted) {
         gShown.append({caption, text, style, owner != nullptr});
-        if (!gAnswers.isEmpty())
-            return gAnswers.dequeue();
+        if (!gAnswers.isEmpty()) {
+            const ScriptedAnswer scripted = gAnswers.dequeue();
+            if (scripted.WhileShown)
+                scripted.WhileShown();
+            return scripted.Answer;
+        }
         return okCancel ? IDCANCEL : IDOK;
     }
     // The program's texts break lines with CR LF, as the classic call expects; Qt wants LF alone.
@@ -46,8 +54,8 @@ void Enable() {
     gScripted = true;
 }
 
-void QueueAnswer(int answer) {
-    gAnswers.enqueue(answer);
+void QueueAnswer(int answer, std::function<void()> whileShown) {
+    gAnswers.enqueue({answer, std::move(whileShown)});
 }
 
 QList<ShownBox> TakeShown() {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Message boxes with the program's caption, in the style of the classic Windows call: an icon,
@@ -31,7 +33,8 @@ struct ShownBox {
 };
 
 void Enable();
-void QueueAnswer(int answer);
+// whileShown runs as if during the box's own event loop, before the answer is given.
+void QueueAnswer(int answer, std::function<void()> whileShown = {});
 QList<ShownBox> TakeShown();
 
 } // namespace MessageBoxScript

@@ -59,3 +59,10 @@ run_desktop_exec() { gio launch "$1"; }
 
 # Asks the window to close as the user's Alt+F4 does (the window manager's close request).
 close_window() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }
+
+# Closes the main window as the user does and answers OK to the question that follows.
+close_main_window() {
+  close_window "$1"
+  box=$(wait_for_window 'ネモリア' 0 "$1") || fail "no question when closing the main window"
+  xdotool windowactivate --sync "$box" key Return
+}

@@ -22,7 +22,7 @@ xdotool windowactivate --sync "$BOX" key Return
 wait_exit "$SECOND" 1 || fail "second copy did not exit with code 1"
 kill -0 "$FIRST" || fail "first copy ended"
 pass "second copy refused with exit code 1, first copy still running"
-close_window "$MAIN"
+close_main_window "$MAIN"
 wait_exit "$FIRST" 0 || fail "closing the main window did not end the program"
 
 # --- a missing alarm list ends the start after one message box ----------------------------------
@@ -43,7 +43,7 @@ MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear w
 ENTRY="$XDG_CONFIG_HOME/autostart/ネモリアの起動.desktop"
 [ -f "$ENTRY" ] || fail "no autostart entry while an alarm is stored"
 desktop-file-validate "$ENTRY" || fail "autostart entry does not validate"
-close_window "$MAIN"
+close_main_window "$MAIN"
 wait_exit "$USER_START" 0 || fail "closing the main window did not end the program"
 
 run_desktop_exec "$ENTRY"

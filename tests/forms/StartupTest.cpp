@@ -37,7 +37,8 @@ TEST_F(StartupTest, ASecondCopyIsRefusedWithExitCode1) {
     EXPECT_EQ(RunProgram(), 1);
     const auto shown = MessageBoxScript::TakeShown();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].Text, QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。"));
+    EXPECT_EQ(shown[0].Text,
+              QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。"));
     EXPECT_EQ(shown[0].Caption, QStringLiteral("ネモリア"));
     EXPECT_EQ(shown[0].Style, kErrorStyle);
     EXPECT_FALSE(shown[0].HasOwner);
@@ -100,7 +101,7 @@ TEST_F(StartupTest, TheProgramRunsUntilItsMainWindowClosesAndOnlyThen) {
             AboutBox->OKButton->click();
             QTimer::singleShot(0, [&] {
                 runningAfterOtherWindowsClosed = true;
-                Form1->close();
+                Form1->X1Click();
             });
         });
     });

@@ -1,16 +1,11 @@
-#include "forms/ABOUT.h"
 #include "forms/Messages.h"
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
 #include "platform/Exception.h"
-#include "platform/widgets/MessageBox.h"
-#include "support/ProgramFolderFixture.h"
+#include "support/WindowsFixture.h"
 
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -19,47 +14,7 @@ const QByteArray kWeekdays = "2,1899/12/30 08:45:00.000,60,10,\"会議＜ネモ�
 const QByteArray kExpired = "3,2026/12/16 10:19:00.000,0,0,\"昨日\"";
 const QByteArray kThisMinute = "3,2026/12/16 10:20:00.000,0,0,\"\"";
 
-// Creates the three windows as the program does, in the fixture's program folder.
-class WindowsTest : public ProgramFolderTest {
-protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        WriteFile("work/startup", "#!/bin/sh\n");
-    }
-
-    void TearDown() override {
-        AboutBox = nullptr;
-        Form2 = nullptr;
-        Form1 = nullptr;
-        FAbout.reset();
-        FList.reset();
-        FMain.reset();
-        ProgramFolderTest::TearDown();
-    }
-
-    void CreateWindows() {
-        FMain = std::make_unique<TForm1>();
-        Form1 = FMain.get();
-        FList = std::make_unique<TForm2>();
-        Form2 = FList.get();
-        FAbout = std::make_unique<TAboutBox>();
-        AboutBox = FAbout.get();
-    }
-
-    QString Shortcut() const { return ConfigPath(QStringLiteral("autostart/ネモリアの起動.desktop")); }
-
-    QStringList Row(int row) const {
-        QStringList cells;
-        for (int column = 0; column < 5; ++column)
-            cells << Form2->StringGrid1->Cells(column, row);
-        return cells;
-    }
-
-private:
-    std::unique_ptr<TForm1> FMain;
-    std::unique_ptr<TForm2> FList;
-    std::unique_ptr<TAboutBox> FAbout;
-};
+using WindowsTest = WindowsFixture;
 
 } // namespace
 
@@ -88,12 +43,7 @@ TEST_F(WindowsTest, StoredAlarmsAreRestoredListedAndKeepTheAutostartEntry) {
 
 TEST_F(WindowsTest, AnEmptyListIsLeftUntouchedAndRemovesTheAutostartEntry) {
     // A rewrite of an empty file leaves it empty: only its modification time can tell.
-    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
-    {
-        QFile list(ProgramPath("work/alarm_notification_list.dat"));
-        ASSERT_TRUE(list.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(list.setFileTime(old, QFileDevice::FileModificationTime));
-    }
+    const QDateTime old = SetModified("work/alarm_notification_list.dat", QDateTime(QDate(2020, 1, 1), QTime()));
     QDir().mkpath(ConfigPath(QStringLiteral("autostart")));
     QFile stale(Shortcut());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -102,7 +52,7 @@ TEST_F(WindowsTest, AnEmptyListIsLeftUntouchedAndRemovesTheAutostartEntry) {
     CreateWindows();
 
     EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), QByteArray());
-    EXPECT_EQ(QFileInfo(ProgramPath("work/alarm_notification_list.dat")).lastModified(), old);
+    EXPECT_EQ(Modified("work/alarm_notification_list.dat"), old);
     EXPECT_FALSE(QFile::exists(Shortcut()));
     EXPECT_EQ(Form1->FAlarmCount, 0);
     EXPECT_FALSE(Form1->D1->isEnabled());

@@ -68,6 +68,16 @@ bool ProgramFolderTest::WaitForFile(const QString& relative) const {
     return true;
 }
 
+QDateTime ProgramFolderTest::SetModified(const QString& relative, const QDateTime& time) const {
+    QFile file(ProgramPath(relative));
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+    return time;
+}
+
+QDateTime ProgramFolderTest::Modified(const QString& relative) const {
+    return QFileInfo(ProgramPath(relative)).lastModified();
+}
+
 void ProgramFolderTest::SetClock(const QDateTime& local) const {
     Clock::SetForTest(local);
 }

@@ -5,6 +5,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 // Every test runs in a temporary program folder (with work/startup.dat "false" and an empty alarm
 // list), which is also the current directory, with its own HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR,
@@ -21,6 +27,9 @@ protected:
     bool Exists(const QString& relative) const;
     // Waits until another process has made the file (it should appear whole, by a rename), at most 10 s.
     bool WaitForFile(const QString& relative) const;
+    // Sets a file's modification time (to see whether the program rewrote it) and returns it.
+    QDateTime SetModified(const QString& relative, const QDateTime& time) const;
+    QDateTime Modified(const QString& relative) const;
     void SetClock(const QDateTime& local) const;
 
 private:

@@ -1,0 +1,158 @@
+// The main window's two commands: Confirm (a preview of the alarm) and Execute (the alarm itself).
+#include "forms/Unit1.h"
+
+#include "forms/Messages.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/Exception.h"
+#include "storage/AlarmLine.h"
+#include "storage/AlarmListFile.h"
+#include "storage/AlarmRow.h"
+#include "storage/LogonShortcut.h"
+#include "storage/WorkFiles.h"
+
+#include <QFile>
+
+namespace {
+
+// The deferred release of a notifier that never rang: it goes once control is back in the event loop.
+void Release(TForm3* notifier) {
+    notifier->Timer1->SetEnabled(false);
+    notifier->deleteLater();
+}
+
+} // namespace
+
+// The notification text with the CR LF line breaks the stored line, the row and the window expect.
+QString TForm1::MemoText() const {
+    return Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+SoundSource TForm1::LevelSound() const {
+    const int level = TrackBar1->Position();
+    return level == 0 ? SoundSource() : FSounds.Sources[level];
+}
+
+void TForm1::Button1Click() {
+    FPreviewNotifier = new TForm3();
+    FPreviewNotifier->SetupRinging(FSounds.UseBuiltInSounds, FRingSeconds, MemoText(), LevelSound());
+    if (ShowMessageBox(this, Messages::ConfirmQuestion(), Messages::kQuestionStyle) == IDOK) {
+        // Pops up at its next tick; its close button enables the main window again.
+        FPreviewNotifier->Arm();
+        setEnabled(false);
+    } else {
+        Release(std::exchange(FPreviewNotifier, nullptr));
+    }
+}
+
+void TForm1::Button2Click() {
+    auto* notifier = new TForm3();
+    FNotifiers.push_back(notifier);
+    ++FAlarmCount;
+    const int index = FAlarmCount - 1;
+    const QString text = MemoText();
+    const int level = TrackBar1->Position();
+    if (FAlarmKind >= akTimer)
+        notifier->SetupTimerAlarm(index, FSounds.UseBuiltInSounds, text, LevelSound(), FRingSeconds, FAlarmDateTime);
+    else
+        notifier->SetupAlarm(index, FAlarmKind, text, LevelSound(), FRingSeconds, FSounds.UseBuiltInSounds,
+                             FAlarmDateTime);
+    SetDeleteAllEnabled(true);
+    StringGrid* grid = Form2->StringGrid1;
+    if (FAlarmCount >= 2)
+        grid->SetRowCount(grid->RowCount() + 1);
+    const AlarmRowCells cells = FormatAlarmRow(FAlarmKind, FAlarmDateTime, FRingSeconds, level, text);
+    for (int column = 0; column < cells.size(); ++column)
+        grid->SetCells(column, FAlarmCount, cells[column]);
+
+    const bool stored = IsStoredKind(FAlarmKind);
+    if (stored) {
+        FAlarmLines << FormatAlarmLine(FAlarmKind, FAlarmDateTime, FRingSeconds, level, text);
+        try {
+            SaveAlarmList(FAlarmLines);
+        } catch (const Exception&) {
+            // An alarm that cannot be stored is not made at all: everything above is taken back.
+            TakeBackNewAlarm(stored);
+            throw;
+        }
+        if (!QFile::exists(WorkFiles::LogonStarter())) {
+            ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
+            CloseByProgram();
+            return;
+        }
+        CreateLogonShortcut();
+    }
+
+    Form2->Button1->setEnabled(false);
+    if (ShowMessageBox(this, Messages::ExecuteQuestion(), Messages::kQuestionStyle) != IDOK) {
+        TakeBackNewAlarm(stored);
+        return;
+    }
+    // Alarms may have been removed during the question: the new one is always the last.
+    TForm3* added = FNotifiers.back();
+    if (added->GetKind() == akTimer)
+        added->SetTimerStart(Now());
+    added->Arm();
+    ResetInputs();
+    HideToTray();
+    Form2->Button1->setEnabled(true);
+}
+
+// Undoes what Execute did for the newest alarm, which is always the last one.
+void TForm1::TakeBackNewAlarm(bool stored) {
+    Release(FNotifiers.back());
+    FNotifiers.pop_back();
+    --FAlarmCount;
+    StringGrid* grid = Form2->StringGrid1;
+    if (FAlarmCount == 0) {
+        SetDeleteAllEnabled(false);
+        for (int column = 0; column < grid->columnCount(); ++column)
+            grid->SetCells(column, 1, QString());
+        Form2->Button1->setEnabled(false);
+    } else {
+        grid->SetRowCount(grid->RowCount() - 1);
+        Form2->Button1->setEnabled(true);
+    }
+    if (!stored)
+        return;
+    FAlarmLines.removeLast();
+    if (FAlarmLines.isEmpty())
+        DeleteLogonShortcut();
+    SaveAlarmList(FAlarmLines);
+}
+
+// The inputs as at start: clock mode, "今回のみ通知する", 00:00, no ringing, level 0, no text.
+void TForm1::ResetInputs() {
+    FAlarmKind = akOnce;
+    RadioGroup1->SetItemIndex(0);
+    RadioGroup1->setFocus();
+    for (UpDown* upDown : {UpDown1, UpDown2}) {
+        upDown->setEnabled(true);
+        upDown->Associate()->setText(QStringLiteral("%1").arg(upDown->Min(), 2, 10, QLatin1Char('0')));
+        upDown->SetPosition(upDown->Min());
+    }
+    Label1->setEnabled(true);
+    Label2->setEnabled(true);
+    ComboBox1->setEnabled(true);
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->show();
+    DateTimePicker1->setDateTime(ToQDateTime(Now()));
+    DateTimePicker1->setEnabled(false);
+    for (UpDown* upDown : {UpDown3, UpDown4}) {
+        upDown->setEnabled(false);
+        upDown->Associate()->setText(QStringLiteral("%1").arg(upDown->Min(), 2, 10, QLatin1Char('0')));
+        upDown->SetPosition(upDown->Min());
+    }
+    Label3->setEnabled(false);
+    Label4->setEnabled(false);
+    Label5->setEnabled(false);
+    FRingSeconds = 0;
+    RadioGroup2->SetItemIndex(0);
+    Label6->setEnabled(false);
+    TrackBar1->setEnabled(false);
+    TrackBar1->SetPosition(0);
+    Label7->setEnabled(false);
+    Label8->setText(QStringLiteral("レベル0"));
+    Label8->setEnabled(false);
+    Memo1->clear();
+}

@@ -1,0 +1,215 @@
+// The trigger and ringing engine of the notification window, driven by the settable clock.
+#include "platform/Clock.h"
+#include "support/WindowsFixture.h"
+
+#include <QTest>
+
+namespace {
+
+const SoundSource kLevel5{QStringLiteral("ALARM_SOUND_LEVEL5"), nullptr};
+
+QDateTime At(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+class NotifierTest : public WindowsFixture {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        CreateWindows();
+        SoundChannel::Instance().TakeRecordedForTest();
+    }
+
+    // A notifier as Execute makes it, armed, with the clock at now.
+    std::unique_ptr<TForm3> Armed(AlarmKind kind, TDateTime alarmTime, const QDateTime& now, int ringSeconds = 0,
+                                  const SoundSource& sound = {}) {
+        SetClock(now);
+        auto notifier = std::make_unique<TForm3>();
+        if (kind == akTimer) {
+            notifier->SetupTimerAlarm(0, true, QStringLiteral("パスタ"), sound, ringSeconds, alarmTime);
+            Form2->StringGrid1->SetCells(1, 1, notifier->FTimerText);
+            notifier->SetTimerStart(Now());
+        } else {
+            notifier->SetupAlarm(0, kind, QStringLiteral("起床"), sound, ringSeconds, true, alarmTime);
+        }
+        notifier->Arm();
+        return notifier;
+    }
+
+    // One shared wake-up, after the clock moved on by this much.
+    static void Tick(qint64 afterMs = 500) {
+        Clock::AdvanceForTest(afterMs);
+        TickTimer::TickAllForTest();
+    }
+
+    // The sound requests of the alarms, without the silent notifier's replays.
+    static std::vector<SoundRequest> AlarmSounds() {
+        std::vector<SoundRequest> requests;
+        for (const SoundRequest& request : SoundChannel::Instance().TakeRecordedForTest())
+            if (request.Request != SoundRequest::PlayNoStop)
+                requests.push_back(request);
+        return requests;
+    }
+};
+
+TDateTime TimeOfDay(int h, int mi) {
+    return EncodeTime(h, mi, 0, 0);
+}
+
+} // namespace
+
+TEST_F(NotifierTest, EachKindPopsUpExactlyInsideItsTriggerWindow) {
+    const TDateTime onDate = EncodeDate(2026, 12, 16) + TimeOfDay(10, 20);
+    const struct {
+        const char* What;
+        AlarmKind Kind;
+        TDateTime Alarm;
+        QDateTime Now;
+        bool PopsUp;
+    } cases[] = {
+        {"once, 500 ms early", akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 59, 500), true},
+        {"once, 501 ms early", akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 59, 499), false},
+        {"once, end of the minute", akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 30, 59, 999), true},
+        {"once, a minute late", akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 31), false},
+        {"daily, yesterday's date part", akDaily, -1 - 0.3125, At(2026, 12, 16, 7, 30, 10), true},
+        {"daily at 00:00, 500 ms before midnight", akDaily, 0, At(2026, 12, 15, 23, 59, 59, 500), true},
+        {"daily at 23:59, after midnight", akDaily, TimeOfDay(23, 59), At(2026, 12, 17, 0, 0), false},
+        {"weekdays, Friday", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 18, 7, 30, 10), true},
+        {"weekdays, Saturday", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 19, 7, 30, 10), false},
+        {"weekdays, Sunday", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 20, 7, 30, 10), false},
+        {"weekdays, Monday", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 21, 7, 30, 10), true},
+        {"weekdays at 00:00, Friday night is Saturday's", akWeekdays, 0, At(2026, 12, 18, 23, 59, 59, 600), false},
+        {"weekdays at 00:00, Sunday night is Monday's", akWeekdays, 0, At(2026, 12, 20, 23, 59, 59, 600), true},
+        {"on date, 500 ms early", akOnDate, onDate, At(2026, 12, 16, 10, 19, 59, 500), true},
+        {"on date, a minute late", akOnDate, onDate, At(2026, 12, 16, 10, 21), false},
+        {"on date, the day after", akOnDate, onDate, At(2026, 12, 17, 10, 20, 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto notifier = Armed(c.Kind, c.Alarm, c.Now);
+        TickTimer::TickAllForTest();
+        EXPECT_EQ(notifier->isVisible(), c.PopsUp);
+        EXPECT_EQ(notifier->FWaiting, !c.PopsUp);
+        EXPECT_EQ(notifier->FTickCount, c.PopsUp ? 1 : 0);
+    }
+}
+
+TEST_F(NotifierTest, RingsOnceASecondForItsRingingTimeThenEnds) {
+    const struct {
+        int RingSeconds;
+        SoundSource Sound;
+        int Plays;
+        const char* LabelWhileRinging;
+        const char* LabelAtEnd;
+    } cases[] = {
+        {0, kLevel5, 0, "※ アラームなし", "※ アラームなし"},
+        {-5, kLevel5, 0, "※ アラームなし", "※ アラームなし"},
+        {1, kLevel5, 1, "アラームが鳴動中です。", "アラームが終了しました。"},
+        {15, kLevel5, 15, "アラームが鳴動中です。", "アラームが終了しました。"},
+        {15, SoundSource(), 0, "無音アラームが動作中です。", "アラームが終了しました。"},
+        {60, kLevel5, 60, "アラームが鳴動中です。", "アラームが終了しました。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.RingSeconds);
+        const auto notifier =
+            Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600), c.RingSeconds, c.Sound);
+        TickTimer::TickAllForTest(); // pop-up
+        ASSERT_TRUE(notifier->isVisible());
+        EXPECT_EQ(notifier->Label1->text(), QString::fromUtf8(c.LabelWhileRinging));
+        EXPECT_EQ(notifier->Button1->isEnabled(), c.RingSeconds > 0);
+        EXPECT_FALSE(notifier->Button2->isEnabled());
+        const int ringTicks = std::max(c.RingSeconds, 0) * 2;
+        QString blinks;
+        for (int tick = 1; tick <= ringTicks; ++tick) {
+            Tick();
+            blinks += notifier->Image1->isHidden() ? u'_' : u'R';
+        }
+        EXPECT_EQ(blinks, QStringLiteral("R_").repeated(ringTicks / 2));
+        EXPECT_FALSE(notifier->Button2->isEnabled());
+        Tick(); // the end of ringing
+        EXPECT_FALSE(notifier->Timer1->Enabled());
+        EXPECT_TRUE(notifier->Button2->isEnabled());
+        EXPECT_FALSE(notifier->Button1->isEnabled());
+        EXPECT_EQ(notifier->Label1->text(), QString::fromUtf8(c.LabelAtEnd));
+        EXPECT_EQ(notifier->Image2->isHidden(), ringTicks > 0); // the blue bell after ringing
+        std::vector<SoundRequest> expected(size_t(c.Plays), {SoundRequest::Play, kLevel5});
+        if (c.Plays > 0)
+            expected.push_back({SoundRequest::Stop, {}});
+        EXPECT_EQ(AlarmSounds(), expected);
+    }
+}
+
+TEST_F(NotifierTest, StopEndsTheSoundAtOnceAndLeavesTheBlueBell) {
+    const auto notifier = Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600), 15, kLevel5);
+    TickTimer::TickAllForTest();
+    Tick();
+    Tick();
+    Tick();
+    AlarmSounds();
+    QTest::mouseClick(notifier->Button1, Qt::LeftButton);
+    EXPECT_EQ(AlarmSounds(), std::vector<SoundRequest>({{SoundRequest::Stop, {}}}));
+    EXPECT_FALSE(notifier->Timer1->Enabled());
+    EXPECT_TRUE(notifier->Image1->isHidden());
+    EXPECT_TRUE(notifier->Image2->isHidden());
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームを停止しました。"));
+    EXPECT_FALSE(notifier->Button1->isEnabled());
+    EXPECT_TRUE(notifier->Button2->isEnabled());
+    Tick();
+    EXPECT_TRUE(AlarmSounds().empty());
+}
+
+TEST_F(NotifierTest, TheWindowManagerCannotCloseOrMinimiseAPoppedUpAlarm) {
+    const auto notifier = Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600));
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notifier.get()));
+    EXPECT_TRUE(notifier->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(notifier->close());
+    QTest::keyClick(notifier.get(), Qt::Key_Escape);
+    EXPECT_TRUE(notifier->isVisible());
+    notifier->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notifier->isMinimized(); }, 5000));
+    EXPECT_EQ(notifier->Memo1->toPlainText(), QStringLiteral("起床"));
+}
+
+TEST_F(NotifierTest, ATimerCountsDownByTheWallClockAndFiresOnTimeAfterASuspend) {
+    for (const bool suspend : {false, true}) {
+        SCOPED_TRACE(suspend ? "suspended for 30 s" : "undisturbed");
+        const QDateTime start = At(2026, 12, 16, 10, 20, 0);
+        const auto notifier = Armed(akTimer, EncodeTime(0, 1, 0, 0), start, 1, kLevel5);
+        QStringList shown;
+        qint64 elapsed = 0;
+        while (!notifier->isVisible() && elapsed < 120'000) {
+            const qint64 step = suspend && elapsed == 10'000 ? 30'000 : 500;
+            Tick(step);
+            elapsed += step;
+            if (!notifier->isVisible())
+                shown << Form2->StringGrid1->Cells(1, 1).mid(6);
+        }
+        // The alarm fires when 59.5 s have passed by the clock, however the ticks came.
+        EXPECT_EQ(elapsed, 59'500);
+        if (!suspend) {
+            QStringList expected;
+            for (int second = 60; second >= 2; --second) {
+                const QString text = QStringLiteral("（残り%1分%2秒）")
+                                         .arg(second / 60, 2, 10, QLatin1Char('0'))
+                                         .arg(second % 60, 2, 10, QLatin1Char('0'));
+                expected << text << text;
+            }
+            EXPECT_EQ(shown, expected);
+        } else {
+            EXPECT_EQ(shown.mid(19, 2), QStringList({"（残り00分51秒）", "（残り00分21秒）"}));
+        }
+        Tick();
+        EXPECT_EQ(Form2->StringGrid1->Cells(1, 1), QStringLiteral("01分00秒（残り00分00秒）"));
+        notifier->hide();
+    }
+}
+
+TEST_F(NotifierTest, TheSilentNotifierReplaysSilenceOnceASecondWithoutStoppingAnything) {
+    SoundChannel::Instance().TakeRecordedForTest();
+    for (int tick = 0; tick < 6; ++tick)
+        TickTimer::TickAllForTest();
+    const std::vector<SoundRequest> expected(3, {SoundRequest::PlayNoStop, Form1->FSounds.Sources[0]});
+    EXPECT_EQ(SoundChannel::Instance().TakeRecordedForTest(), expected);
+    EXPECT_FALSE(Form1->FSilentNotifier->isVisible());
+}
