@@ -66,3 +66,30 @@ close_main_window() {
   box=$(wait_for_window 'ネモリア' 0 "$1") || fail "no question when closing the main window"
   xdotool windowactivate --sync "$box" key Return
 }
+
+# True while the program's icon sits in trayer's panel.
+tray_icon_present() {
+  for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
+    xwininfo -tree -id "$panel" | grep -q '"nemoria"' && return 0
+  done
+  return 1
+}
+
+# Waits up to 20 s for a condition given as a command.
+wait_until() {
+  for _ in $(seq 1 100); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The visible windows with exactly this name.
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+count_windows() { visible_windows "$1" | wc -l; }
+
+# Waits until the clock is at least min seconds before the end of its minute, so that alarms set
+# for the current minute are still due when the program has started.
+wait_for_minute_room() {
+  while [ "$(date +%S | sed 's/^0//')" -gt "$((60 - $1))" ]; do sleep 0.5; done
+}

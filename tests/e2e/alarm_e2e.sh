@@ -1,0 +1,72 @@
+#!/bin/sh
+# End-to-end checks of the alarm's life, run inside xvfb-run by CTest: a logon start with two stored
+# alarms due in the current minute shows each restored window, goes to the tray, pops both alarms up
+# above everything with the focus, and Enter closes them; afterwards only the daily alarm is stored and
+# the program still runs. The same start without a tray leaves the main window minimised, not lost.
+set -eu
+BUILT="$1"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+export SDL_AUDIODRIVER=dummy
+
+# A program folder for a logon start with a daily alarm (about 1 s of ringing) and a silent on-date
+# alarm, both at the current minute.
+logon_start_folder() {
+  folder=$(new_program_folder "$BUILT")
+  printf 'logon\r\n' > "$folder/work/startup.dat"
+  now=$(date +%H:%M)
+  printf '1,1899/12/30 %s:00.000,1,5,"起床"\r\n3,%s %s:00.000,0,0,"歯医者"\r\n' \
+    "$now" "$(date +%Y/%m/%d)" "$now" > "$folder/work/alarm_notification_list.dat"
+  echo "$folder"
+}
+
+# Presses Enter in every alarm window until none is left (the first Enter may stop a ringing one).
+close_alarms_with_enter() {
+  for _ in $(seq 1 60); do
+    id=$(visible_windows 'アラーム通知' | head -n 1)
+    [ -z "$id" ] && return 0
+    xdotool windowactivate --sync "$id" key Return 2>/dev/null || true
+    sleep 0.3
+  done
+  return 1
+}
+
+start_desktop
+
+# --- a logon start with a tray --------------------------------------------------------------------
+wait_for_minute_room 25
+PROGRAM=$(logon_start_folder)
+DAILY_LINE=$(head -n 1 "$PROGRAM/work/alarm_notification_list.dat")
+"$PROGRAM/nemoria" & RUNNING=$!
+wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 1 ]" \
+  || fail "no restored window was shown on its own"
+pass "a restored window is shown on its own during the resume"
+wait_until tray_icon_present || fail "no tray icon after the resume"
+[ -z "$(visible_windows 'ネモリア')" ] || fail "the main window is still visible after the resume"
+pass "main window gone, icon in the tray"
+wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
+  || fail "the two alarms did not pop up"
+ACTIVE=$(xdotool getactivewindow getwindowname)
+[ "$ACTIVE" = "アラーム通知" ] || fail "an alarm window does not have the focus (active: $ACTIVE)"
+pass "both alarms popped up, one has the focus"
+close_alarms_with_enter || fail "Enter did not close the alarm windows"
+[ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$DAILY_LINE" ] || fail "the file does not hold only the daily alarm"
+kill -0 "$RUNNING" || fail "the program ended"
+pass "Enter closed both; only the daily alarm is stored; the program runs on"
+kill "$RUNNING"
+wait "$RUNNING" 2>/dev/null || true
+
+# --- the same start without a tray -----------------------------------------------------------------
+pkill -x trayer || true
+wait_until sh -c '! pgrep -x trayer >/dev/null' || fail "trayer did not end"
+wait_for_minute_room 25
+PROGRAM=$(logon_start_folder)
+"$PROGRAM/nemoria" & RUNNING=$!
+wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
+  || fail "without a tray the alarms did not pop up"
+MAIN=$(xdotool search --name '^ネモリア$' | head -n 1)
+xprop -id "$MAIN" WM_STATE | grep -q 'Iconic' || fail "without a tray the main window is not minimised"
+pass "without a tray the main window is minimised, not lost"
+kill "$RUNNING"
+
+echo "e2e alarm: all passed"
