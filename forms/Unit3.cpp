@@ -26,10 +26,18 @@ QString RemainingText(qint64 minutes, qint64 seconds) {
 
 } // namespace
 
-TForm3::TForm3(QWidget* owner) : QDialog(owner) {
-    setupUi(this);
+// The layout's pointers start null (value-initialised) until CreateControls fills them.
+TForm3::TForm3(QWidget* owner) : QDialog(owner), Ui::TForm3() {
     // No title-bar buttons; above every normal window. Closing goes through Button2 only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    Timer1 = new TickTimer(this);
+    connect(Timer1, &TickTimer::Timer, this, &TForm3::Timer1Timer);
+}
+
+void TForm3::CreateControls() {
+    if (HasControls())
+        return;
+    setupUi(this);
     setFixedSize(304, 192);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -38,10 +46,21 @@ TForm3::TForm3(QWidget* owner) : QDialog(owner) {
     Image3->setPixmap(BellPixmap(BellBlue));
     Image1->hide();
     FNoAlarmText = Label1->text();
-    Timer1 = new TickTimer(this);
-    connect(Timer1, &TickTimer::Timer, this, &TForm3::Timer1Timer);
+    if (!FText.isEmpty())
+        ShowText();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+// The text box breaks lines at LF; the alarm's text carries CR LF.
+void TForm3::ShowText() {
+    Memo1->setPlainText(QString(FText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TForm3::setVisible(bool visible) {
+    if (visible)
+        CreateControls();
+    QDialog::setVisible(visible);
 }
 
 void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
@@ -67,8 +86,11 @@ void TForm3::SetupRinging(bool builtIn, int ringSeconds, const QString& text, co
     // A hand-edited negative ringing time rings as "none" would.
     FRingTicks = std::max(ringSeconds, 0) * 2;
     FRingSound = sound;
-    if (!text.isEmpty())
-        Memo1->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (!text.isEmpty()) {
+        FText = text;
+        if (HasControls())
+            ShowText();
+    }
 }
 
 void TForm3::SetSilentSound(bool builtIn, const SoundSource& sound) {
@@ -97,8 +119,8 @@ void TForm3::Arm() {
 void TForm3::Timer1Timer() {
     const TDateTime now = Now();
     if (!FSilentSound.IsNull()) {
-        Image1->setHidden(!Image1->isHidden());
-        if (!Image1->isHidden())
+        FSilentPhase = !FSilentPhase;
+        if (FSilentPhase)
             SoundChannel::Instance().PlayNoStop(FSilentSound);
         return;
     }

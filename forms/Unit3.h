@@ -13,10 +13,21 @@
 // the ringing time, and shows the notification text until the user closes it. The same class is the
 // Confirm command's preview (index -1) and the main window's silent notifier, which is never shown and
 // replays the silent sound once a second without cutting into any other sound.
+//
+// A thousand alarms may wait at once, so a notifier holds no controls until it is first shown (or
+// CreateControls is called): until then Label1, Memo1 and the others are null and the notifier is a
+// bare object with its state and its timer.
 class TForm3 : public QDialog, public Ui::TForm3 {
     Q_OBJECT
 public:
     explicit TForm3(QWidget* owner = nullptr);
+
+    // Builds the window's controls from its layout, once; showing the window does it too.
+    void CreateControls();
+    bool HasControls() const { return Label1 != nullptr; }
+    // The notification text (CR LF line breaks), empty when none was given.
+    const QString& Text() const { return FText; }
+    void setVisible(bool visible) override;
 
     // The sound source names where the sound comes from (a built-in sound or a pack's image), so
     // no separate module is passed along; the built-in flag is kept as the window's own record.
@@ -64,6 +75,7 @@ protected:
 
 private:
     void FormShow();
+    void ShowText();
     bool AlarmTimeHasCome(TDateTime now);
     bool InTriggerWindow(TDateTime now) const;
     bool TimerCountdownEnded(TDateTime now);
@@ -75,4 +87,6 @@ private:
     void ResetForNextFiring();
 
     QString FNoAlarmText; // Label1's first text, which a repeating alarm shows again when it re-arms
+    QString FText;
+    bool FSilentPhase = false; // the silent notifier plays on every second tick
 };

@@ -44,8 +44,8 @@ protected:
         for (int i = 0; i < Form1->FAlarmCount; ++i) {
             const TForm3* notifier = Form1->FNotifiers[size_t(i)];
             EXPECT_EQ(notifier->FIndex, i);
-            EXPECT_EQ(Row(i + 1)[4], notifier->Memo1->toPlainText().replace(u'\n', u' '));
-            texts << notifier->Memo1->toPlainText();
+            EXPECT_EQ(Row(i + 1)[4], QString(notifier->Text()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            texts << notifier->Text();
         }
         EXPECT_EQ(Form1->FAlarmCount, int(Form1->FNotifiers.size()));
         EXPECT_EQ(Form2->StringGrid1->RowCount(), std::max(Form1->FAlarmCount, 1) + 1);
@@ -79,7 +79,7 @@ TEST_F(AlarmLifeTest, ExecuteMakesTheAlarmEverywhereAndCancelTakesItBack) {
     EXPECT_EQ(Form1->Memo1->toPlainText(), QStringLiteral("起床\n3階")); // the inputs are kept
 
     Execute(akDaily, Time(7, 30), QStringLiteral("起床\n3階"), IDOK, 15, 5);
-    EXPECT_EQ(Alarms(), QStringList({"起床\n3階"}));
+    EXPECT_EQ(Alarms(), QStringList({"起床\r\n3階"}));
     EXPECT_EQ(ListFile(),
               QByteArray("1,1899/12/30 07:30:00.000,15,5,\"起床＜ネモリアが改行コードを置き換えました＞3階\"\r\n"));
     EXPECT_EQ(Row(1), QStringList({"07時30分（毎日）", "", "約15秒", "レベル5", "起床 3階"}));
@@ -94,9 +94,9 @@ TEST_F(AlarmLifeTest, ExecuteMakesTheAlarmEverywhereAndCancelTakesItBack) {
 
     // A transient alarm with Cancel leaves the stored one alone; with OK it only adds a row.
     Execute(akTimer, EncodeTime(0, 5, 30, 0), QStringLiteral("パスタ"), IDCANCEL);
-    EXPECT_EQ(Alarms(), QStringList({"起床\n3階"}));
+    EXPECT_EQ(Alarms(), QStringList({"起床\r\n3階"}));
     Execute(akTimer, EncodeTime(0, 5, 30, 0), QStringLiteral("パスタ"));
-    EXPECT_EQ(Alarms(), QStringList({"起床\n3階", "パスタ"}));
+    EXPECT_EQ(Alarms(), QStringList({"起床\r\n3階", "パスタ"}));
     EXPECT_EQ(Row(2)[1], QStringLiteral("05分30秒"));
     EXPECT_EQ(Form1->FNotifiers[1]->FTimerStart, Now());
 }

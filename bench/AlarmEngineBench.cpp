@@ -1,0 +1,216 @@
+// Measures the alarm engine in the real windows, with the real clock:
+//   start   time to the first visible main window with 0 and with 1,000 stored alarms;
+//   memory  resident memory per armed alarm (1,000 armed alarms against none);
+//   idle    CPU of the process over 60 s with 1,000 armed alarms and the silent notifier;
+//   popup   with 1,000 armed alarms, 100 of them due in the same (next) minute: each pop-up's
+//           distance from its alarm time.
+// Run from the build folder, e.g. SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen bench/alarm_engine_bench all
+#include "app/Startup.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/ProgramFolder.h"
+#include "platform/widgets/Application.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAlarms = 1000;
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+double CpuSeconds() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // Fields 14 and 15 (utime, stime) follow the command name in parentheses.
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15; ++i) {
+        rest >> field;
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+void RunEventLoopFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A program folder whose list holds count daily alarms at times of day far from now, and the
+// extra lines given.
+struct ProgramFolderWithAlarms {
+    QTemporaryDir Root;
+
+    ProgramFolderWithAlarms(int count, const QByteArray& extra = {}) {
+        QDir(Root.path()).mkpath(QStringLiteral("work"));
+        Write("work/startup.dat", "false\r\n");
+        Write("work/startup", "#!/bin/sh\n");
+        QByteArray lines;
+        const QTime far = QTime::currentTime().addSecs(12 * 3600);
+        for (int i = 0; i < count; ++i)
+            lines += QStringLiteral("1,1899/12/30 %1:00.000,15,5,\"アラーム%2\"\r\n")
+                         .arg(far.addSecs(60 * (i % 60)).toString(QStringLiteral("hh:mm")))
+                         .arg(i)
+                         .toUtf8();
+        Write("work/alarm_notification_list.dat", lines + extra);
+        SetProgramFolderForTest(Root.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Root.filePath(QStringLiteral("config"))));
+    }
+
+    void Write(const char* name, const QByteArray& bytes) {
+        QFile file(Root.filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+};
+
+void CreateWindows() {
+    Form1 = new TForm1();
+    Form2 = new TForm2();
+}
+
+void DestroyWindows() {
+    delete std::exchange(Form2, nullptr);
+    delete std::exchange(Form1, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ArmAll() {
+    for (TForm3* notifier : Form1->FNotifiers)
+        notifier->Arm();
+}
+
+double StartMs(int alarms) {
+    ProgramFolderWithAlarms folder(alarms);
+    QElapsedTimer clock;
+    clock.start();
+    CreateWindows();
+    Form1->show();
+    while (!Form1->isVisible() || !Form1->windowHandle() || !Form1->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    DestroyWindows();
+    return ms;
+}
+
+void Start() {
+    std::vector<double> none, many;
+    for (int run = 0; run < 5; ++run) {
+        none.push_back(StartMs(0));
+        many.push_back(StartMs(kAlarms));
+    }
+    std::sort(none.begin(), none.end());
+    std::sort(many.begin(), many.end());
+    std::printf("start: median %.1f ms with no alarm, %.1f ms with %d alarms (ratio %.2f)\n", none[2], many[2], kAlarms,
+                many[2] / none[2]);
+}
+
+void Memory() {
+    ProgramFolderWithAlarms empty(0);
+    CreateWindows();
+    ArmAll();
+    RunEventLoopFor(2000);
+    const long before = ResidentKiB();
+    DestroyWindows();
+    ProgramFolderWithAlarms full(kAlarms);
+    CreateWindows();
+    ArmAll();
+    RunEventLoopFor(2000);
+    const long after = ResidentKiB();
+    std::printf("memory: RSS %ld KiB with no alarm, %ld KiB with %d armed: %.1f KB per alarm\n", before, after, kAlarms,
+                double(after - before) * 1024.0 / 1000.0 / kAlarms);
+    DestroyWindows();
+}
+
+void Idle() {
+    ProgramFolderWithAlarms folder(kAlarms);
+    CreateWindows();
+    ArmAll();
+    RunEventLoopFor(2000);
+    const double before = CpuSeconds();
+    RunEventLoopFor(60'000);
+    const double used = CpuSeconds() - before;
+    std::printf("idle: %.3f s of CPU in 60 s with %d armed alarms and the silent notifier: %.3f %% of a core\n", used,
+                kAlarms, used / 60.0 * 100.0);
+    DestroyWindows();
+}
+
+// Records when each notifier is shown.
+class ShowRecorder : public QObject {
+public:
+    std::vector<std::pair<TForm3*, QDateTime>> Shown;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            Shown.emplace_back(static_cast<TForm3*>(watched), QDateTime::currentDateTime());
+        return false;
+    }
+};
+
+void Popup() {
+    // Due at the start of the next minute that is at least 20 s away.
+    QDateTime due = QDateTime::currentDateTime().addSecs(80);
+    due.setTime(QTime(due.time().hour(), due.time().minute()));
+    QByteArray extra;
+    for (int i = 0; i < 100; ++i)
+        extra += QStringLiteral("3,%1,0,0,\"同時%2\"\r\n").arg(due.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"))).arg(i).toUtf8();
+    ProgramFolderWithAlarms folder(kAlarms - 100, extra);
+    CreateWindows();
+    ShowRecorder recorder;
+    for (TForm3* notifier : Form1->FNotifiers)
+        notifier->installEventFilter(&recorder);
+    ArmAll();
+    RunEventLoopFor(int(QDateTime::currentDateTime().msecsTo(due)) + 3000);
+    std::vector<qint64> offsets;
+    for (const auto& [notifier, at] : recorder.Shown)
+        offsets.push_back(due.msecsTo(at));
+    std::sort(offsets.begin(), offsets.end());
+    if (offsets.empty())
+        std::printf("popup: no alarm popped up\n");
+    else
+        std::printf("popup: %zu of 100 popped up, from %+lld ms to %+lld ms of their alarm time (median %+lld ms)\n",
+                    offsets.size(), offsets.front(), offsets.back(), offsets[offsets.size() / 2]);
+    DestroyWindows();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Application app(argc, argv);
+    SetUpApplication(app);
+    const std::string what = argc > 1 ? argv[1] : "all";
+    if (what == "start" || what == "all")
+        Start();
+    if (what == "memory" || what == "all")
+        Memory();
+    if (what == "idle" || what == "all")
+        Idle();
+    if (what == "popup" || what == "all")
+        Popup();
+    return 0;
+}
