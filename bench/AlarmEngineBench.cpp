@@ -1,10 +1,13 @@
 // Measures the alarm engine in the real windows, with the real clock:
 //   start   time to the first visible main window with 0 and with 1,000 stored alarms;
 //   memory  resident memory per armed alarm (1,000 armed alarms against none);
-//   idle    CPU of the process over 60 s with 1,000 armed alarms and the silent notifier;
+//   idle    CPU of the process over 60 s with 1,000 armed alarms (or as many as the next argument
+//           says) and the silent notifier;
+//   silent  (alone, see silent_replay_bench.sh) CPU over 60 s of the silent replay and nothing else;
 //   popup   with 1,000 armed alarms, 100 of them due in the same (next) minute: each pop-up's
 //           distance from its alarm time.
 // Run from the build folder, e.g. SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen bench/alarm_engine_bench all
+// ("all" runs start, memory, idle and popup).
 #include "app/Startup.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,8 +152,8 @@ void Memory() {
     DestroyWindows();
 }
 
-void Idle() {
-    ProgramFolderWithAlarms folder(kAlarms);
+void Idle(int alarms) {
+    ProgramFolderWithAlarms folder(alarms);
     CreateWindows();
     ArmAll();
     RunEventLoopFor(2000);
@@ -157,7 +161,20 @@ void Idle() {
     RunEventLoopFor(60'000);
     const double used = CpuSeconds() - before;
     std::printf("idle: %.3f s of CPU in 60 s with %d armed alarms and the silent notifier: %.3f %% of a core\n", used,
-                kAlarms, used / 60.0 * 100.0);
+                alarms, used / 60.0 * 100.0);
+    DestroyWindows();
+}
+
+// The silent notifier alone (no alarm) for 60 s: what keeping the sound output awake costs here.
+void Silent() {
+    ProgramFolderWithAlarms folder(0);
+    CreateWindows();
+    RunEventLoopFor(2000);
+    const double before = CpuSeconds();
+    RunEventLoopFor(60'000);
+    const double used = CpuSeconds() - before;
+    std::printf("silent: %.3f s of CPU in 60 s with the silent replay running: %.3f %% of a core\n", used,
+                used / 60.0 * 100.0);
     DestroyWindows();
 }
 
@@ -178,7 +195,10 @@ void Popup() {
     due.setTime(QTime(due.time().hour(), due.time().minute()));
     QByteArray extra;
     for (int i = 0; i < 100; ++i)
-        extra += QStringLiteral("3,%1,0,0,\"同時%2\"\r\n").arg(due.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"))).arg(i).toUtf8();
+        extra += QStringLiteral("3,%1,0,0,\"同時%2\"\r\n")
+                     .arg(due.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz")))
+                     .arg(i)
+                     .toUtf8();
     ProgramFolderWithAlarms folder(kAlarms - 100, extra);
     CreateWindows();
     ShowRecorder recorder;
@@ -209,8 +229,10 @@ int main(int argc, char* argv[]) {
     if (what == "memory" || what == "all")
         Memory();
     if (what == "idle" || what == "all")
-        Idle();
+        Idle(argc > 2 ? std::atoi(argv[2]) : kAlarms);
     if (what == "popup" || what == "all")
         Popup();
+    if (what == "silent")
+        Silent();
     return 0;
 }

@@ -10,6 +10,5 @@ QString AutostartFolder() {
             return {};
         config = home + QStringLiteral("/.config");
     }
-    const QString folder = QDir::cleanPath(config + QStringLiteral("/autostart"));
-    return QDir().mkpath(folder) ? folder : QString();
+    return QDir::cleanPath(config + QStringLiteral("/autostart"));
 }

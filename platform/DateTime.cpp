@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -152,8 +153,22 @@ int DayOfTheWeek(TDateTime value) {
     return kEpoch.addDays(SplitValue(value).Days).dayOfWeek();
 }
 
+namespace {
+std::optional<TDateTime> gSnapshot;
+}
+
 TDateTime Now() {
-    return FromQDateTime(Clock::CurrentLocal());
+    return gSnapshot ? *gSnapshot : FromQDateTime(Clock::CurrentLocal());
+}
+
+NowSnapshot::NowSnapshot() : FOuter(!gSnapshot) {
+    if (FOuter)
+        gSnapshot = FromQDateTime(Clock::CurrentLocal());
+}
+
+NowSnapshot::~NowSnapshot() {
+    if (FOuter)
+        gSnapshot.reset();
 }
 
 TDateTime StartOfMinute(TDateTime value) {

@@ -56,5 +56,18 @@ int DayOfTheWeek(TDateTime value);
 // The current local date and time, from the settable clock.
 TDateTime Now();
 
+// While one exists, Now() gives the time at which it was made: a batch of work that happens at one
+// instant reads the clock once. Only for work that runs no nested event loop.
+class NowSnapshot {
+public:
+    NowSnapshot();
+    ~NowSnapshot();
+    NowSnapshot(const NowSnapshot&) = delete;
+    NowSnapshot& operator=(const NowSnapshot&) = delete;
+
+private:
+    bool FOuter;
+};
+
 // The date and time with seconds and milliseconds set to 0.
 TDateTime StartOfMinute(TDateTime value);

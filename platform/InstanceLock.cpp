@@ -1,12 +1,16 @@
 #include "platform/InstanceLock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +32,33 @@ QString LockFolder() {
     return IsPrivateFolder(fallback) ? QString::fromLocal8Bit(fallback) : QString();
 }
 
+sockaddr_un AbstractAddress(const QString& name, const QString& folder, socklen_t& length) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // The abstract namespace: a leading NUL, no file that anything could delete. The user's id and
+    // the lock file's folder in the name keep apart what the lock file keeps apart.
+    const QByteArray id = name.toUtf8() + '.' + QByteArray::number(getuid()) + '.' +
+                          QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
+    const size_t size = std::min(size_t(id.size()), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, id.constData(), size);
+    length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return address;
+}
+
+// Whether a copy of this user holds the name: a socket of another user with the same name (which
+// could only be there to block this program) does not count.
+bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    ucred peer{};
+    socklen_t peerLength = sizeof peer;
+    const bool same = connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                      getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) == 0 && peer.uid == getuid();
+    close(probe);
+    return same;
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(QString name) : FName(std::move(name)) {}
@@ -44,14 +75,38 @@ InstanceLock::Result InstanceLock::Acquire() {
     FFd = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (FFd < 0)
         return Result::Failed;
-    if (flock(FFd, LOCK_EX | LOCK_NB) == 0)
+    if (flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        Release();
+        return held ? Result::AlreadyRunning : Result::Failed;
+    }
+    // The lock file can be deleted under a running copy (by hand, or by a clean-up of /tmp), after
+    // which a second copy would lock a new file. The name in the abstract namespace cannot be.
+    socklen_t length = 0;
+    const sockaddr_un address = AbstractAddress(FName, folder, length);
+    FSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (FSocket < 0) {
+        Release();
+        return Result::Failed;
+    }
+    if (bind(FSocket, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(FSocket, 1) == 0)
         return Result::Acquired;
-    const bool held = errno == EWOULDBLOCK;
-    Release();
-    return held ? Result::AlreadyRunning : Result::Failed;
+    const bool taken = errno == EADDRINUSE;
+    close(FSocket);
+    FSocket = -1;
+    if (taken && HeldByThisUser(address, length)) {
+        Release();
+        return Result::AlreadyRunning;
+    }
+    // Someone else's socket of that name: the private lock file alone decides.
+    return taken ? Result::Acquired : (Release(), Result::Failed);
 }
 
 void InstanceLock::Release() {
+    if (FSocket >= 0) {
+        close(FSocket);
+        FSocket = -1;
+    }
     if (FFd >= 0) {
         close(FFd);
         FFd = -1;

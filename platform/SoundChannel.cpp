@@ -62,7 +62,9 @@ bool SoundChannel::OpenDevice() {
     wanted.freq = 48'000;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    // 85 ms of buffer: a sound may start that much after its tick, and the device wakes 12 times a
+    // second instead of 47, which is most of what keeping the output open costs.
+    wanted.samples = 4096;
     wanted.callback = &SoundChannel::FillBuffer;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};

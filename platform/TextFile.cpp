@@ -4,21 +4,35 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
-QStringList SplitTextLines(const QString& text) {
-    QStringList lines;
+namespace {
+
+// CR, LF and CR LF each end a line; a final line break adds no empty line.
+template <typename Text> QList<Text> SplitAtLineBreaks(const Text& text) {
+    QList<Text> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
+        if (text[i] != '\r' && text[i] != '\n')
             continue;
         lines << text.mid(start, i - start);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
         lines << text.mid(start);
     return lines;
+}
+
+QList<QByteArray> SplitLines(const QByteArray& bytes) {
+    return SplitAtLineBreaks(bytes);
+}
+
+} // namespace
+
+QStringList SplitTextLines(const QString& text) {
+    return SplitAtLineBreaks(text);
 }
 
 QStringList ReadTextFileLines(const QString& path) {
@@ -30,7 +44,21 @@ QStringList ReadTextFileLines(const QString& path) {
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    return SplitTextLines(QString::fromUtf8(bytes));
+    // Line breaks are ASCII and never part of a longer UTF-8 sequence, so the bytes split into lines
+    // first and each line is decoded strictly: a byte that is no UTF-8 is an error, never a U+FFFD that
+    // a later rewrite would store in place of the user's bytes.
+    QStringList lines;
+    for (const QByteArray& line : SplitLines(bytes)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        lines << decoder.decode(line);
+        if (decoder.hasError())
+            throw Exception(
+                QStringLiteral(
+                    "ファイル「%1」の%2行目を読み込めません。\nUTF-8の文字として正しくないバイトがあります。")
+                    .arg(path)
+                    .arg(lines.size()));
+    }
+    return lines;
 }
 
 void WriteTextFileLines(const QString& path, const QStringList& lines) {

@@ -5,6 +5,9 @@
 #include "storage/AlarmLine.h"
 #include "storage/WorkFiles.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int kFieldCount = 5;
@@ -17,9 +20,11 @@ constexpr int kMaxVolumeLevel = 10;
                         .arg(what));
 }
 
+// A whole field of an optional sign and ASCII digits, nothing else (no NUL, no spaces, no junk).
 int ReadInteger(const QString& field, qsizetype lineIndex, const QString& name) {
-    bool ok = false;
-    const int value = field.toInt(&ok);
+    static const QRegularExpression integer(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    bool ok = integer.match(field).hasMatch();
+    const int value = ok ? field.toInt(&ok) : 0;
     if (!ok)
         ThrowUnreadable(lineIndex, QStringLiteral("%1「%2」が整数ではありません。").arg(name, field));
     return value;
@@ -62,6 +67,14 @@ void ReadRingingAndText(StoredAlarm& alarm, const QStringList& fields, qsizetype
 } // namespace
 
 void LoadAlarmList(QStringList& alarmLines) {
+    // Refused before it is read: a list no real use reaches would only take the machine's memory.
+    const qint64 size = QFileInfo(WorkFiles::AlarmList()).size();
+    if (size > kMaxAlarmListBytes)
+        throw Exception(
+            QStringLiteral("アラーム通知リスト「%1」は大きすぎるため読み込めません（%2バイト、上限%3バイト）。")
+                .arg(WorkFiles::AlarmList())
+                .arg(size)
+                .arg(kMaxAlarmListBytes));
     alarmLines = ReadTextFileLines(WorkFiles::AlarmList());
 }
 

@@ -7,7 +7,11 @@
 #include <vector>
 
 // The alarm list file: one stored line per stored alarm, UTF-8, CR LF after every line.
+// A file larger than kMaxAlarmListBytes, or one that is not valid UTF-8, throws Exception and is left
+// as it is.
 void LoadAlarmList(QStringList& alarmLines);
+// 16 MiB: well over 100,000 alarms, far beyond any real use.
+inline constexpr qint64 kMaxAlarmListBytes = 16LL * 1024 * 1024;
 void SaveAlarmList(const QStringList& alarmLines);
 
 // The values of one stored alarm as read back from its line.

@@ -64,7 +64,7 @@ QString LogonShortcutText(const QString& workFolder) {
 
 void CreateLogonShortcut() {
     const QString path = LogonShortcutPath();
-    if (path.isEmpty())
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
         return;
     const QByteArray text = LogonShortcutText(QDir::current().absoluteFilePath(WorkFiles::WorkFolder())).toUtf8();
     QSaveFile file(path);

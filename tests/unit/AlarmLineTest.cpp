@@ -19,15 +19,41 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 std::vector<WorkedExample> WorkedExamples() {
     return {
-        {akOnce, EncodeTime(21, 5, 0, 0), 1, 3, "ゴミ出し", nullptr, {"21時05分（今回のみ）", "", "約1秒", "レベル3", "ゴミ出し"}},
-        {akDaily, EncodeTime(7, 30, 0, 0), 15, 5, "起床の時間です", "1,1899/12/30 07:30:00.000,15,5,\"起床の時間です\"",
+        {akOnce,
+         EncodeTime(21, 5, 0, 0),
+         1,
+         3,
+         "ゴミ出し",
+         nullptr,
+         {"21時05分（今回のみ）", "", "約1秒", "レベル3", "ゴミ出し"}},
+        {akDaily,
+         EncodeTime(7, 30, 0, 0),
+         15,
+         5,
+         "起床の時間です",
+         "1,1899/12/30 07:30:00.000,15,5,\"起床の時間です\"",
          {"07時30分（毎日）", "", "約15秒", "レベル5", "起床の時間です"}},
-        {akWeekdays, EncodeTime(8, 45, 0, 0), 60, 10, "会議 \"A\"\r\n3階",
+        {akWeekdays,
+         EncodeTime(8, 45, 0, 0),
+         60,
+         10,
+         "会議 \"A\"\r\n3階",
          "2,1899/12/30 08:45:00.000,60,10,\"会議 \"\"A\"\"＜ネモリアが改行コードを置き換えました＞3階\"",
          {"08時45分（土日以外）", "", "約60秒", "レベル10", "会議 \"A\" 3階"}},
-        {akOnDate, EncodeDate(2024, 3, 15) + EncodeTime(14, 0, 0, 0), 0, 0, "", "3,2024/03/15 14:00:00.000,0,0,\"\"",
+        {akOnDate,
+         EncodeDate(2024, 3, 15) + EncodeTime(14, 0, 0, 0),
+         0,
+         0,
+         "",
+         "3,2024/03/15 14:00:00.000,0,0,\"\"",
          {"14時00分（2024年03月15日）", "", "なし", "", ""}},
-        {akTimer, EncodeTime(0, 5, 30, 0), 15, 7, "パスタ, a, b", nullptr, {"", "05分30秒", "約15秒", "レベル7", "パスタ, a, b"}},
+        {akTimer,
+         EncodeTime(0, 5, 30, 0),
+         15,
+         7,
+         "パスタ, a, b",
+         nullptr,
+         {"", "05分30秒", "約15秒", "レベル7", "パスタ, a, b"}},
     };
 }
 
@@ -48,7 +74,8 @@ TEST(AlarmLine, WorkedExamplesGiveTheirLinesAndRows) {
 }
 
 TEST(AlarmLine, TextWithCommasQuotesAndLineBreaksSurvivesTheRoundTrip) {
-    const QString text = QStringLiteral("a, \"b\"\r\n\r\n,c\"\"") + kCrLf + QStringLiteral("＜ネモリアが改行コードを置き換えました＞");
+    const QString text =
+        QStringLiteral("a, \"b\"\r\n\r\n,c\"\"") + kCrLf + QStringLiteral("＜ネモリアが改行コードを置き換えました＞");
     const QStringList fields = ParseAlarmLine(FormatAlarmLine(akDaily, 0, 1, 1, text));
     ASSERT_EQ(fields.size(), 5);
     QString restored = fields[4];
@@ -66,8 +93,12 @@ TEST(AlarmLine, TimerDurationsCountHoursAsMinutes) {
 
 TEST(AlarmRow, StoredRowsAreToldByTheirFirstColumn) {
     const std::pair<const char*, bool> cases[] = {
-        {"07時30分（毎日）", true},    {"08時45分（土日以外）", true}, {"14時00分（2024年03月15日）", true},
-        {"21時05分（今回のみ）", false}, {"", false},                  {"07時30分", true},
+        {"07時30分（毎日）", true},
+        {"08時45分（土日以外）", true},
+        {"14時00分（2024年03月15日）", true},
+        {"21時05分（今回のみ）", false},
+        {"", false},
+        {"07時30分", true},
     };
     for (const auto& [column0, stored] : cases)
         EXPECT_EQ(IsStoredAlarmRow(QString::fromUtf8(column0)), stored) << column0;

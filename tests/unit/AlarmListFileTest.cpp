@@ -2,6 +2,11 @@
 #include "platform/Exception.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QFileInfo>
+#include <string_view>
+
+using namespace std::string_view_literals;
+
 using AlarmListFileTest = ProgramFolderTest;
 
 namespace {
@@ -48,7 +53,8 @@ TEST_F(AlarmListFileTest, RestoresLineBreaksFromTheMarker) {
 }
 
 TEST_F(AlarmListFileTest, UnreadableLinesNameTheLineAndWhatIsWrong) {
-    const std::pair<const char*, const char*> cases[] = {
+    // Some texts hold a NUL: string views keep every byte of their literal.
+    const std::pair<std::string_view, const char*> cases[] = {
         {"", "項目"},
         {"1,1899/12/30 07:30:00.000,15,5", "項目"},
         {"x,1899/12/30 07:30:00.000,15,5,\"a\"", "種類「x」"},
@@ -56,13 +62,19 @@ TEST_F(AlarmListFileTest, UnreadableLinesNameTheLineAndWhatIsWrong) {
         {"1,yesterday,15,5,\"a\"", "yesterday"},
         {"1,1899/12/30 07:30:00.000,long,5,\"a\"", "鳴動時間「long」"},
         {"1,1899/12/30 07:30:00.000,15,11,\"a\"", "音量レベル「11」"},
+        {"1\0xyz,1899/12/30 07:30:00.000,15,5,\"a\""sv, "種類"},
+        {" 1,1899/12/30 07:30:00.000,15,5,\"a\"", "種類"},
+        {"1,1899/12/30 07:30:00.000,15\0zz,5,\"a\""sv, "鳴動時間"},
+        {"1,1899/12/30 07:30:00.000,15,5x,\"a\"", "音量レベル「5x」"},
+        {"1,1899/12/30 07:30:00.000,１５,5,\"a\"", "鳴動時間「１５」"},
     };
     for (const auto& [bad, what] : cases) {
-        QStringList lines = {"1,1899/12/30 07:30:00.000,15,5,\"good\"", QString::fromUtf8(bad)};
+        QStringList lines = {"1,1899/12/30 07:30:00.000,15,5,\"good\"",
+                             QString::fromUtf8(bad.data(), qsizetype(bad.size()))};
         const QStringList before = lines;
         try {
             ReadStoredAlarms(lines, 0);
-            ADD_FAILURE() << "accepted: " << bad;
+            ADD_FAILURE() << "accepted: " << bad.data();
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("alarm_notification_list.dat"))) << e.what();
             EXPECT_TRUE(e.Message().contains(QStringLiteral("2行目"))) << e.what();
@@ -88,4 +100,33 @@ TEST_F(AlarmListFileTest, RepeatingAlarmsKeepADatePartBefore1899) {
     ASSERT_EQ(alarms.size(), 2u);
     EXPECT_EQ(FormatDateTime(QStringLiteral("hh:mm"), alarms[0].AlarmTime), QStringLiteral("07:30"));
     EXPECT_EQ(FormatDateTime(QStringLiteral("hh:mm"), alarms[1].AlarmTime), QStringLiteral("08:45"));
+}
+
+TEST_F(AlarmListFileTest, SignedIntegersAreIntegers) {
+    QStringList lines = {"+1,1899/12/30 07:30:00.000,+15,05,\"a\""};
+    const std::vector<StoredAlarm> alarms = ReadStoredAlarms(lines, 0);
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_EQ(alarms[0].Kind, akDaily);
+    EXPECT_EQ(alarms[0].RingSeconds, 15);
+    EXPECT_EQ(alarms[0].VolumeLevel, 5);
+}
+
+TEST_F(AlarmListFileTest, AListLargerThanAnyRealUseIsRefusedUnreadAndKept) {
+    const QString path = ProgramPath("work/alarm_notification_list.dat");
+    for (const qint64 size : {kMaxAlarmListBytes, kMaxAlarmListBytes + 1}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(size)); // a sparse file of NULs: one line, never read when too large
+        file.close();
+        QStringList lines;
+        try {
+            LoadAlarmList(lines);
+            EXPECT_EQ(size, kMaxAlarmListBytes);
+        } catch (const Exception& e) {
+            EXPECT_GT(size, kMaxAlarmListBytes);
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("alarm_notification_list.dat")));
+            EXPECT_TRUE(e.Message().contains(QString::number(size))) << e.what();
+        }
+        EXPECT_EQ(QFileInfo(path).size(), size);
+    }
 }

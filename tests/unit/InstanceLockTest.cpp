@@ -19,3 +19,14 @@ TEST_F(InstanceLockTest, FailsWhenTheRuntimeFolderIsUnusable) {
     InstanceLock lock(QStringLiteral("ネモリア"));
     EXPECT_EQ(lock.Acquire(), InstanceLock::Result::Failed);
 }
+
+TEST_F(InstanceLockTest, DeletingTheLockFileDoesNotLetASecondCopyRun) {
+    InstanceLock running(QStringLiteral("ネモリア"));
+    ASSERT_EQ(running.Acquire(), InstanceLock::Result::Acquired);
+    const QString lockFile = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/ネモリア.lock");
+    ASSERT_TRUE(QFile::remove(lockFile));
+    InstanceLock second(QStringLiteral("ネモリア"));
+    EXPECT_EQ(second.Acquire(), InstanceLock::Result::AlreadyRunning);
+    running.Release();
+    EXPECT_EQ(second.Acquire(), InstanceLock::Result::Acquired);
+}

@@ -95,6 +95,13 @@ TEST_F(LogonShortcutTest, AutostartFolderFallsBackToHomeWhenXdgConfigHomeIsUnset
     for (const char* value : {"", "relative/config"}) {
         qputenv("XDG_CONFIG_HOME", value);
         EXPECT_EQ(LogonShortcutPath(), QDir::homePath() + QStringLiteral("/.config/autostart/ネモリアの起動.desktop"));
-        EXPECT_TRUE(QDir(QDir::homePath() + QStringLiteral("/.config/autostart")).exists());
     }
+}
+
+TEST_F(LogonShortcutTest, DeletingCreatesNoFolderAndCreatingMakesIt) {
+    const QString folder = ConfigPath(QStringLiteral("autostart"));
+    DeleteLogonShortcut();
+    EXPECT_FALSE(QDir(folder).exists());
+    CreateLogonShortcut();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/ネモリアの起動.desktop")));
 }

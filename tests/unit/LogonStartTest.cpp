@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
 #include "storage/LogonStart.h"
+#include "platform/Exception.h"
 #include "support/ProgramFolderFixture.h"
 
 using LogonStartTest = ProgramFolderTest;
@@ -9,7 +9,9 @@ TEST_F(LogonStartTest, OnlyAFirstLineOfExactlyFalseIsANormalStart) {
         {"false\r\n", false},
         {"false", false},
         {"false\nmore lines\n", false},
-        {"\xEF\xBB\xBF" "false\r\n", false},
+        {"\xEF\xBB\xBF"
+         "false\r\n",
+         false},
         {"False\r\n", true},
         {" false\r\n", true},
         {"false \r\n", true},

@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
 #include "platform/TextFile.h"
+#include "platform/Exception.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QDir>
@@ -18,6 +18,20 @@ TEST_F(TextFileTest, ReadsUtf8WithOrWithoutByteOrderMark) {
     WriteFile("bom.txt", "\xEF\xBB\xBF日本\nx\n");
     EXPECT_EQ(ReadTextFileLines("bom.txt"), QStringList({"日本", "x"}));
     EXPECT_THROW(ReadTextFileLines("missing.txt"), Exception);
+}
+
+TEST_F(TextFileTest, BytesThatAreNoUtf8AreAnErrorNamingTheirLine) {
+    const QByteArray cases[] = {"ok\r\nok\r\nbad \xFF byte\r\n", "ok\nok\nhalf \xE3\x81\n", "ok\rok\r\xC0\xAF"};
+    for (const QByteArray& bytes : cases) {
+        WriteFile("damaged.txt", bytes);
+        try {
+            ReadTextFileLines("damaged.txt");
+            ADD_FAILURE() << "accepted " << bytes.toHex().toStdString();
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("3行目"))) << e.what();
+        }
+        EXPECT_EQ(ReadFile("damaged.txt"), bytes);
+    }
 }
 
 TEST_F(TextFileTest, WritesCrLfAfterEveryLineAndLeavesNoTemporaryFile) {
