@@ -26,8 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -43,21 +43,12 @@ long ResidentKiB() {
     return 0;
 }
 
+// The CPU time of the whole process, all threads: what /proc/PID/stat's utime + stime count, but to the
+// nanosecond instead of the clock tick (10 ms, a sixth of the budget over 60 s).
 double CpuSeconds() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    // Fields 14 and 15 (utime, stime) follow the command name in parentheses.
-    std::istringstream rest(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15; ++i) {
-        rest >> field;
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15)
-            stime = std::stol(field);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) + double(used.tv_nsec) / 1e9;
 }
 
 void RunEventLoopFor(int milliseconds) {

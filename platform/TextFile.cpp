@@ -35,13 +35,7 @@ QStringList SplitTextLines(const QString& text) {
     return SplitAtLineBreaks(text);
 }
 
-QStringList ReadTextFileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
+QStringList DecodeTextLines(QByteArray bytes, const QString& path) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     // Line breaks are ASCII and never part of a longer UTF-8 sequence, so the bytes split into lines
@@ -52,13 +46,21 @@ QStringList ReadTextFileLines(const QString& path) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         lines << decoder.decode(line);
         if (decoder.hasError())
-            throw Exception(
-                QStringLiteral(
-                    "ファイル「%1」の%2行目を読み込めません。\nUTF-8の文字として正しくないバイトがあります。")
-                    .arg(path)
-                    .arg(lines.size()));
+            throw Exception(QStringLiteral("ファイル「%1」の%2行目を読み込めません。\nUTF-8の文字として正しくないバイトがあります。")
+                                .arg(path)
+                                .arg(lines.size()));
     }
     return lines;
+}
+
+QStringList ReadTextFileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
+    return DecodeTextLines(bytes, path);
 }
 
 void WriteTextFileLines(const QString& path, const QStringList& lines) {

@@ -10,6 +10,9 @@
 // the line, when it is not valid UTF-8.
 QStringList ReadTextFileLines(const QString& path);
 
+// The lines of a file's bytes by the rule of ReadTextFileLines; path only names the file in an error.
+QStringList DecodeTextLines(QByteArray bytes, const QString& path);
+
 // Splits text into lines by the rule of ReadTextFileLines.
 QStringList SplitTextLines(const QString& text);
 
