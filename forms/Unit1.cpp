@@ -26,6 +26,8 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     setupUi(this);
     SetUpWindow();
     SetUpMenus();
+    SetUpInputs();
+    SetUpLevels();
 
     if (!QDir::setCurrent(ProgramFolder()))
         RaiseFatalStartupError();

@@ -58,6 +58,21 @@ public:
     TrayIcon* TrayIcon1 = nullptr;
 
 public slots:
+    void Edit1Change();
+    void Edit3Change();
+    void Edit1Exit(UpDown* upDown);
+    void UpDown1ChangingEx(UpDown* upDown, bool& allowChange);
+    void UpDown1Click(UpDown* upDown);
+    void RadioGroup1Click();
+    void ComboBox1Change(int index);
+    void DateTimePicker1Enter();
+    void N3Click();
+    void RadioGroup2Click();
+    void TrackBar1Change();
+    void TrackBar1Tracking();
+    void Label6MouseDown();
+    void Label7MouseDown();
+    void Label6MouseUp();
     void Button1Click();
     void Button2Click();
     void X1Click();
@@ -74,6 +89,15 @@ protected:
 private:
     void SetUpWindow();
     void SetUpMenus();
+    void SetUpInputs();
+    void SetUpLevels();
+    void SetButtonsEnabled(bool enabled);
+    bool ClockFieldsValid();
+    void CheckDate();
+    void SetNumberInput(UpDown* upDown, QLabel* label, bool enabled);
+    void ShowRepeatChoice();
+    void PlayLevelPreview();
+    void SetNoRinging();
     void RestoreStoredAlarms();
     void CreateSilentNotifier();
     void FormShow();

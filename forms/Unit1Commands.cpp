@@ -121,38 +121,22 @@ void TForm1::TakeBackNewAlarm(bool stored) {
     SaveAlarmList(FAlarmLines);
 }
 
-// The inputs as at start: clock mode, "今回のみ通知する", 00:00, no ringing, level 0, no text.
+// The inputs as at start: clock mode, "今回のみ通知する", 00:00, no ringing, level 0, no text. Each
+// setting runs its control's handlers on the way, as any change does.
 void TForm1::ResetInputs() {
     FAlarmKind = akOnce;
     RadioGroup1->SetItemIndex(0);
     RadioGroup1->setFocus();
-    for (UpDown* upDown : {UpDown1, UpDown2}) {
-        upDown->setEnabled(true);
-        upDown->Associate()->setText(QStringLiteral("%1").arg(upDown->Min(), 2, 10, QLatin1Char('0')));
-        upDown->SetPosition(upDown->Min());
-    }
-    Label1->setEnabled(true);
-    Label2->setEnabled(true);
+    SetNumberInput(UpDown1, Label1, true);
+    SetNumberInput(UpDown2, Label2, true);
     ComboBox1->setEnabled(true);
     ComboBox1->setCurrentIndex(0);
-    ComboBox1->show();
-    DateTimePicker1->setDateTime(ToQDateTime(Now()));
-    DateTimePicker1->setEnabled(false);
-    for (UpDown* upDown : {UpDown3, UpDown4}) {
-        upDown->setEnabled(false);
-        upDown->Associate()->setText(QStringLiteral("%1").arg(upDown->Min(), 2, 10, QLatin1Char('0')));
-        upDown->SetPosition(upDown->Min());
-    }
-    Label3->setEnabled(false);
-    Label4->setEnabled(false);
+    ShowRepeatChoice();
+    SetNumberInput(UpDown3, Label3, false);
+    SetNumberInput(UpDown4, Label4, false);
     Label5->setEnabled(false);
     FRingSeconds = 0;
     RadioGroup2->SetItemIndex(0);
-    Label6->setEnabled(false);
-    TrackBar1->setEnabled(false);
-    TrackBar1->SetPosition(0);
-    Label7->setEnabled(false);
-    Label8->setText(QStringLiteral("レベル0"));
-    Label8->setEnabled(false);
+    SetNoRinging();
     Memo1->clear();
 }

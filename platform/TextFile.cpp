@@ -46,9 +46,11 @@ QStringList DecodeTextLines(QByteArray bytes, const QString& path) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         lines << decoder.decode(line);
         if (decoder.hasError())
-            throw Exception(QStringLiteral("ファイル「%1」の%2行目を読み込めません。\nUTF-8の文字として正しくないバイトがあります。")
-                                .arg(path)
-                                .arg(lines.size()));
+            throw Exception(
+                QStringLiteral(
+                    "ファイル「%1」の%2行目を読み込めません。\nUTF-8の文字として正しくないバイトがあります。")
+                    .arg(path)
+                    .arg(lines.size()));
     }
     return lines;
 }

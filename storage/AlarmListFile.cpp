@@ -1,12 +1,12 @@
 #include "storage/AlarmListFile.h"
 
 #include "platform/Exception.h"
+#include "platform/Integer.h"
 #include "platform/TextFile.h"
 #include "storage/AlarmLine.h"
 #include "storage/WorkFiles.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -22,12 +22,10 @@ constexpr int kMaxVolumeLevel = 10;
 
 // A whole field of an optional sign and ASCII digits, nothing else (no NUL, no spaces, no junk).
 int ReadInteger(const QString& field, qsizetype lineIndex, const QString& name) {
-    static const QRegularExpression integer(QStringLiteral("\\A[+-]?[0-9]+\\z"));
-    bool ok = integer.match(field).hasMatch();
-    const int value = ok ? field.toInt(&ok) : 0;
-    if (!ok)
+    const std::optional<int> value = ParseInteger(field);
+    if (!value)
         ThrowUnreadable(lineIndex, QStringLiteral("%1「%2」が整数ではありません。").arg(name, field));
-    return value;
+    return *value;
 }
 
 [[noreturn]] void ThrowTooFewFields(const QStringList& fields, qsizetype lineIndex) {

@@ -65,12 +65,19 @@ bool UpDown::OfferChange(int value, Direction direction) {
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FField && event->type() == QEvent::FocusOut)
+        emit Exit();
     if (watched == FField && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? Direction::Up : Direction::Down);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            Step(key->key() == Qt::Key_Up ? Direction::Up : Direction::Down);
             return true;
         }
+        // Typed characters other than digits are dropped; editing keys and shortcuts (paste) pass.
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text[0].isPrint() && !(key->modifiers() & Qt::ControlModifier);
+        if (typed && !(text.size() == 1 && text[0] >= u'0' && text[0] <= u'9'))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

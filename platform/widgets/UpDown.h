@@ -7,7 +7,9 @@ class QLineEdit;
 // Two arrow buttons bound to a field (the classic edit-and-up-down pair). The position is read back
 // from the field's text whenever it is asked for; a step offers the next position, with wrap-around,
 // to ChangingEx first and writes the plain number into the field only when allowed; Click follows a
-// step that changed the position. The Up and Down keys in the field step as the arrows do.
+// step that changed the position. The Up and Down keys in the field step as the arrows do. The field
+// takes only digits from the keyboard (a pasted text is not filtered), and Exit is raised when it
+// loses the focus.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
 signals:
     void ChangingEx(bool& allowChange, int newValue, UpDown::Direction direction);
     void Click(UpDown::Direction direction);
+    void Exit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

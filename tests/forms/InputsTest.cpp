@@ -1,0 +1,327 @@
+// The main window's inputs driven by real key and mouse input: the start time (clock and timer), the
+// ringing time and the level with its preview, and Confirm.
+#include "forms/Messages.h"
+#include "support/WindowsFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class InputsTest : public WindowsFixture {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        CreateWindows();
+        Form1->show();
+        QApplication::setActiveWindow(Form1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+        SoundChannel::Instance().TakeRecordedForTest();
+    }
+
+    // Selects the field's text and types over it, as a user does.
+    static void Type(QLineEdit* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // Moves the focus away from the field, which runs its exit rule.
+    static void Leave(QLineEdit* field) {
+        field->setFocus();
+        Form1->Memo1->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    static void ClickArrow(UpDown* upDown, UpDown::Direction direction) {
+        const QList<QToolButton*> arrows = upDown->findChildren<QToolButton*>();
+        QTest::mouseClick(arrows.at(direction == UpDown::Direction::Up ? 0 : 1), Qt::LeftButton);
+    }
+
+    static bool ButtonsEnabled() {
+        EXPECT_EQ(Form1->Button1->isEnabled(), Form1->Button2->isEnabled());
+        return Form1->Button2->isEnabled();
+    }
+
+    static void ChooseTimerMode() {
+        QTest::mouseClick(Form1->RadioGroup1->findChildren<QAbstractButton*>().at(1), Qt::LeftButton);
+    }
+
+    static void ChooseRepeat(int index) {
+        Form1->ComboBox1->setFocus();
+        while (Form1->ComboBox1->currentIndex() < index)
+            QTest::keyClick(Form1->ComboBox1, Qt::Key_Down);
+        while (Form1->ComboBox1->currentIndex() > index)
+            QTest::keyClick(Form1->ComboBox1, Qt::Key_Up);
+    }
+
+    static std::vector<SoundRequest> Previews() {
+        std::vector<SoundRequest> plays;
+        for (const SoundRequest& request : SoundChannel::Instance().TakeRecordedForTest())
+            if (request.Request == SoundRequest::Play)
+                plays.push_back(request);
+        return plays;
+    }
+
+    static SoundRequest Preview(int level) {
+        return {SoundRequest::Play, {QStringLiteral("ALARM_SOUND_LEVEL%1").arg(level), nullptr}};
+    }
+};
+
+} // namespace
+
+TEST_F(InputsTest, TheFirstShowingLeavesTheInputsInTheirInitialState) {
+    for (QLineEdit* field : {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4})
+        EXPECT_EQ(field->text(), QStringLiteral("00"));
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_EQ(Form1->FAlarmKind, akOnce);
+    EXPECT_FALSE(Form1->Edit1->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(Form1->DateTimePicker1->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(Form1->Memo1->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST_F(InputsTest, TypingAndLeavingTheClockFields) {
+    // A value above the range is never kept or clamped: leaving removes it and the position goes to 0,
+    // which, coming from another position, runs the changing rule and shows "00" again.
+    const struct {
+        QLineEdit* Field;
+        const char* Typed;
+        bool Enabled;
+        const char* AfterLeaving;
+    } cases[] = {
+        {Form1->Edit1, "7", true, "07"},  {Form1->Edit1, "24", false, "00"}, {Form1->Edit2, "60", false, "00"},
+        {Form1->Edit2, "5", true, "05"},  {Form1->Edit1, "", false, "00"},   {Form1->Edit1, "a1", true, "01"},
+        {Form1->Edit2, "59", true, "59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Field->objectName().toStdString()) + " " + c.Typed);
+        Type(Form1->Edit1, QStringLiteral("10"));
+        Type(Form1->Edit2, QStringLiteral("30"));
+        Leave(Form1->Edit2);
+        Type(c.Field, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(ButtonsEnabled(), c.Enabled);
+        Leave(c.Field);
+        EXPECT_EQ(c.Field->text(), QString::fromUtf8(c.AfterLeaving));
+        EXPECT_TRUE(ButtonsEnabled());
+    }
+    Type(Form1->Edit1, QStringLiteral("7"));
+    Type(Form1->Edit2, QStringLiteral("5"));
+    EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, EncodeTime(7, 5, 0, 0));
+}
+
+TEST_F(InputsTest, SteppingWrapsWithoutCarryAndFixesAnEmptyOrTooLargeField) {
+    // An arrow click on an empty or too large field puts "00" into it instead of stepping.
+    const struct {
+        UpDown* Pair;
+        const char* Start;
+        UpDown::Direction Direction;
+        bool ByKey;
+        const char* Result;
+    } cases[] = {
+        {Form1->UpDown1, "23", UpDown::Direction::Up, false, "00"},
+        {Form1->UpDown1, "00", UpDown::Direction::Down, true, "23"},
+        {Form1->UpDown2, "59", UpDown::Direction::Up, true, "00"},
+        {Form1->UpDown2, "07", UpDown::Direction::Up, false, "08"},
+        {Form1->UpDown2, "", UpDown::Direction::Up, false, "00"},
+        {Form1->UpDown1, "45", UpDown::Direction::Down, false, "00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Pair->objectName().toStdString()) + " from " + c.Start);
+        Type(Form1->Edit1, QStringLiteral("12"));
+        Type(Form1->Edit2, QStringLiteral("34"));
+        Form1->Memo1->setFocus();
+        // Typed without taking the focus, as a paste or the program could leave it.
+        c.Pair->Associate()->setText(QString::fromUtf8(c.Start));
+        if (c.ByKey)
+            QTest::keyClick(c.Pair->Associate(), c.Direction == UpDown::Direction::Up ? Qt::Key_Up : Qt::Key_Down);
+        else
+            ClickArrow(c.Pair, c.Direction);
+        EXPECT_EQ(c.Pair->Associate()->text(), QString::fromUtf8(c.Result));
+        EXPECT_TRUE(c.Pair->Associate()->hasFocus());
+        // No carry into the other field.
+        UpDown* other = c.Pair == Form1->UpDown1 ? Form1->UpDown2 : Form1->UpDown1;
+        EXPECT_EQ(other->Associate()->text(), QString::fromUtf8(other == Form1->UpDown1 ? "12" : "34"));
+    }
+}
+
+TEST_F(InputsTest, TheTimerTakesMinutesAndSecondsUpTo99m59s) {
+    ChooseTimerMode();
+    EXPECT_EQ(Form1->FAlarmKind, akTimer);
+    EXPECT_FALSE(ButtonsEnabled());
+    EXPECT_FALSE(Form1->Edit1->isEnabled());
+    EXPECT_TRUE(Form1->Edit3->isEnabled());
+    const struct {
+        const char* Minutes;
+        const char* Seconds;
+        bool Enabled;
+        TDateTime Duration;
+    } cases[] = {
+        {"00", "00", false, 0},
+        {"00", "01", true, EncodeTime(0, 0, 1, 0)},
+        {"01", "00", true, EncodeTime(0, 1, 0, 0)},
+        {"75", "30", true, EncodeTime(1, 15, 30, 0)},
+        {"99", "59", true, EncodeTime(1, 39, 59, 0)},
+        {"10", "60", false, 0},
+        {"", "10", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Minutes) + ":" + c.Seconds);
+        Type(Form1->Edit3, QString::fromUtf8(c.Minutes));
+        Type(Form1->Edit4, QString::fromUtf8(c.Seconds));
+        EXPECT_EQ(ButtonsEnabled(), c.Enabled);
+        if (c.Enabled) {
+            EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, c.Duration);
+        }
+    }
+    Type(Form1->Edit3, QStringLiteral("99"));
+    ClickArrow(Form1->UpDown3, UpDown::Direction::Up);
+    EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("00"));
+    Type(Form1->Edit4, QStringLiteral("00"));
+    QTest::keyClick(Form1->Edit4, Qt::Key_Down);
+    EXPECT_EQ(Form1->Edit4->text(), QStringLiteral("59"));
+    EXPECT_EQ(Form1->Edit3->text(), QStringLiteral("00"));
+
+    // Back to the clock: "00" everywhere, a one-time alarm at 00:00, both buttons enabled.
+    QTest::mouseClick(Form1->RadioGroup1->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
+    for (QLineEdit* field : {Form1->Edit1, Form1->Edit2, Form1->Edit3, Form1->Edit4})
+        EXPECT_EQ(field->text(), QStringLiteral("00"));
+    EXPECT_EQ(Form1->FAlarmKind, akOnce);
+    EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, 0);
+    EXPECT_TRUE(ButtonsEnabled());
+    Form1->Edit3->setText(QStringLiteral("05")); // the timer fields change nothing in clock mode
+    EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, 0);
+}
+
+TEST_F(InputsTest, TheDateIsNeverBeforeTheCurrentMinuteAndCanBeCancelled) {
+    // The fixture's clock: 2026-12-16 10:20:30.
+    Type(Form1->Edit1, QStringLiteral("10"));
+    Type(Form1->Edit2, QStringLiteral("19"));
+    ChooseRepeat(1);
+    EXPECT_EQ(Form1->FAlarmKind, akDaily); // and nothing else
+    EXPECT_TRUE(ButtonsEnabled());
+    ChooseRepeat(3);
+    EXPECT_EQ(Form1->FAlarmKind, akOnDate);
+    EXPECT_FALSE(Form1->ComboBox1->isVisible());
+    EXPECT_TRUE(Form1->DateTimePicker1->isVisible() && Form1->DateTimePicker1->isEnabled());
+    EXPECT_EQ(Form1->DateTimePicker1->minimumDate(), QDate(2026, 12, 16));
+    EXPECT_EQ(Form1->DateTimePicker1->text(), QStringLiteral(" 2026年12月16日"));
+    EXPECT_FALSE(ButtonsEnabled()); // 10:19 today has passed
+    Type(Form1->Edit2, QStringLiteral("20"));
+    EXPECT_TRUE(ButtonsEnabled()); // the current minute counts
+    EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, EncodeDate(2026, 12, 16) + EncodeTime(10, 20, 0, 0));
+    Type(Form1->Edit2, QStringLiteral("19"));
+    Form1->DateTimePicker1->setFocus();
+    Form1->DateTimePicker1->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(Form1->DateTimePicker1, Qt::Key_Up); // tomorrow
+    EXPECT_EQ(Form1->DateTimePicker1->date(), QDate(2026, 12, 17));
+    EXPECT_TRUE(ButtonsEnabled());
+    Form1->Memo1->setFocus();
+    Form1->Edit1->clear();
+    Form1->DateTimePicker1->setFocus();
+    EXPECT_FALSE(ButtonsEnabled()); // entering with an empty hour: disabled, no error
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
+
+    Type(Form1->Edit1, QStringLiteral("08"));
+    Form1->N3->trigger(); // cancel, from either context menu
+    EXPECT_EQ(Form1->FAlarmKind, akOnce);
+    EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(Form1->ComboBox1->isVisible());
+    EXPECT_FALSE(Form1->DateTimePicker1->isVisible() || Form1->DateTimePicker1->isEnabled());
+    EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, EncodeTime(8, 19, 0, 0));
+    EXPECT_TRUE(ButtonsEnabled());
+
+    ChooseRepeat(1);
+    Form1->N3->trigger(); // offered also when no date is being set: back to "今回のみ通知する"
+    EXPECT_EQ(Form1->FAlarmKind, akOnce);
+}
+
+TEST_F(InputsTest, APastedTextThatIsNoNumberIsReportedAndNothingElseBreaks) {
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    Form1->Edit1->setFocus();
+    Form1->Edit1->selectAll();
+    QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("x"));
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Style, Messages::kErrorStyle);
+    EXPECT_TRUE(shown[0].Text.contains(QStringLiteral("「x」"))) << shown[0].Text.toStdString();
+    Type(Form1->Edit1, QStringLiteral("9"));
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, EncodeTime(9, 0, 0, 0));
+}
+
+TEST_F(InputsTest, TheLevelIsPreviewedOnceEachTimeTheUserSettlesOnOne) {
+    EXPECT_FALSE(Form1->TrackBar1->isEnabled());
+    EXPECT_EQ(Form1->Label8->text(), QStringLiteral("レベル0"));
+    QTest::mouseClick(Form1->RadioGroup2->findChildren<QAbstractButton*>().at(2), Qt::LeftButton); // 約15秒
+    EXPECT_EQ(Form1->FRingSeconds, 15);
+    EXPECT_TRUE(Form1->TrackBar1->isEnabled() && Form1->Label7->isEnabled() && Form1->Label8->isEnabled());
+    EXPECT_FALSE(Form1->Label6->isEnabled());
+
+    // "＋" steps on the press and previews on the release, with any button.
+    QTest::mousePress(Form1->Label7, Qt::RightButton);
+    EXPECT_EQ(Form1->Label8->text(), QStringLiteral("レベル1"));
+    EXPECT_TRUE(Previews().empty());
+    QTest::mouseRelease(Form1->Label7, Qt::RightButton);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(1)}));
+    EXPECT_TRUE(Form1->Label6->isEnabled());
+
+    // A key shows the new level at once and plays it once, when it is released.
+    QTest::keyPress(Form1->TrackBar1, Qt::Key_Right);
+    EXPECT_EQ(Form1->Label8->text(), QStringLiteral("レベル2"));
+    EXPECT_TRUE(Previews().empty());
+    QTest::keyRelease(Form1->TrackBar1, Qt::Key_Right);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(2)}));
+
+    Form1->TrackBar1->SetPosition(9);
+    QTest::mouseClick(Form1->Label7, Qt::LeftButton);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(10)}));
+    EXPECT_FALSE(Form1->Label7->isEnabled());
+    // After a label step the first tracking event of the next action plays nothing, even one that
+    // moves nothing (a key at the end of the range); the release then plays as usual.
+    QTest::keyPress(Form1->TrackBar1, Qt::Key_Right);
+    EXPECT_TRUE(Previews().empty());
+    QTest::keyRelease(Form1->TrackBar1, Qt::Key_Right);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(10)}));
+
+    // "なし" takes the level back to 0 and disables the group; a ringing time comes back at level 0.
+    QTest::mouseClick(Form1->RadioGroup2->findChildren<QAbstractButton*>().at(0), Qt::LeftButton);
+    EXPECT_EQ(Form1->TrackBar1->Position(), 0);
+    EXPECT_EQ(Form1->Label8->text(), QStringLiteral("レベル0"));
+    EXPECT_FALSE(Form1->TrackBar1->isEnabled() || Form1->Label8->isEnabled() || Form1->Label7->isEnabled());
+    QTest::mouseClick(Form1->RadioGroup2->findChildren<QAbstractButton*>().at(1), Qt::LeftButton);
+    EXPECT_EQ(Form1->TrackBar1->Position(), 0);
+    EXPECT_EQ(Form1->FRingSeconds, 1);
+    EXPECT_TRUE(Previews().empty());
+}
+
+TEST_F(InputsTest, ConfirmPreviewsTheAlarmAndKeepsTheMainWindowDisabledUntilItIsClosed) {
+    MessageBoxScript::QueueAnswer(IDCANCEL);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    EXPECT_EQ(Form1->FPreviewNotifier, nullptr);
+    EXPECT_TRUE(Form1->isEnabled());
+
+    Form1->Memo1->setPlainText(QStringLiteral("確認"));
+    MessageBoxScript::QueueAnswer(IDOK);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].Text, Messages::ConfirmQuestion());
+    TForm3* preview = Form1->FPreviewNotifier;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(Form1->isEnabled());
+    TickTimer::TickAllForTest(); // pops up at its next tick
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->Memo1->toPlainText(), QStringLiteral("確認"));
+    EXPECT_FALSE(preview->Button1->isEnabled()); // no ringing: nothing to stop
+    TickTimer::TickAllForTest();
+    EXPECT_TRUE(preview->Button2->isEnabled());
+    EXPECT_TRUE(Previews().empty());
+    QTest::mouseClick(preview->Button2, Qt::LeftButton);
+    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_EQ(Form1->FPreviewNotifier, nullptr);
+    EXPECT_FALSE(preview->isVisible());
+}
