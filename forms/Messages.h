@@ -20,6 +20,15 @@ inline QString AlreadyRunning() {
     return QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。");
 }
 
+inline QString HiddenToTray() {
+    return QStringLiteral(
+        "メインウインドウを表示するには、システム トレイ（通知領域）内の「ネモリア」アイコンをクリックしてください。");
+}
+
+inline QString MissingLink(const QString& file, int line) {
+    return QStringLiteral("「%1」に%2行目がないため、開くことができません。").arg(file).arg(line);
+}
+
 inline QString CloseQuestion() {
     return QStringLiteral("アプリケーションを終了します。");
 }

@@ -80,11 +80,14 @@ public slots:
     void A1Click();
     void D1Click();
     void TrayIcon1Click();
+    void M1Click();
+    void F2Click(QAction* sender);
     void ResumeFromLogon();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void SetUpWindow();

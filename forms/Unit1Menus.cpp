@@ -5,10 +5,16 @@
 #include "forms/MenuImages.h"
 #include "forms/Messages.h"
 #include "forms/Unit2.h"
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+#include "platform/widgets/DocumentOpener.h"
 #include "platform/widgets/TrayIcon.h"
 #include "platform/widgets/WindowFront.h"
+#include "storage/WorkFiles.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 
 void TForm1::SetUpMenus() {
@@ -25,6 +31,9 @@ void TForm1::SetUpMenus() {
     connect(S1, &QAction::triggered, this, &TForm1::S1Click);
     connect(D1, &QAction::triggered, this, &TForm1::D1Click);
     connect(A1, &QAction::triggered, this, &TForm1::A1Click);
+    connect(M1, &QAction::triggered, this, &TForm1::M1Click);
+    connect(F2, &QAction::triggered, this, [this] { F2Click(F2); });
+    connect(P1, &QAction::triggered, this, [this] { F2Click(P1); });
 
     PopupMenu1 = new QMenu(this);
     N4 = PopupMenu1->addAction(QStringLiteral("メインウインドウの表示"));
@@ -57,6 +66,25 @@ void TForm1::HideToTray() {
     else
         showMinimized();
     TrayIcon1->SetVisible(true);
+}
+
+// The window manager minimised the window (its button, a shortcut, anything): into the tray instead,
+// with a word on where it went. Without a tray it stays minimised, where it can be found.
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !TrayIcon::IsAvailable())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isMinimized())
+                return;
+            hide();
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            TrayIcon1->SetVisible(true);
+            ShowMessageBox(nullptr, Messages::HiddenToTray(), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::TrayIcon1Click() {
@@ -97,4 +125,29 @@ void TForm1::S1Click() {
 
 void TForm1::A1Click() {
     ShowInFront(AboutBox);
+}
+
+void TForm1::M1Click() {
+    if (!QFile::exists(WorkFiles::UserManual())) {
+        ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
+        CloseByProgram();
+        return;
+    }
+    OpenDocument(QUrl::fromLocalFile(QFileInfo(WorkFiles::UserManual()).absoluteFilePath()));
+}
+
+// Line 1 of url.dat for F2, line 2 for P1, read anew at every click: a web address opens in the
+// browser, anything else is a file of the program folder.
+void TForm1::F2Click(QAction* sender) {
+    if (!QFile::exists(WorkFiles::Links())) {
+        ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
+        CloseByProgram();
+        return;
+    }
+    const QStringList lines = ReadTextFileLinesAnyEncoding(WorkFiles::Links());
+    const int line = sender == F2 ? 0 : 1;
+    if (line >= lines.size())
+        throw Exception(Messages::MissingLink(WorkFiles::Links(), line + 1));
+    const QUrl url(lines[line]);
+    OpenDocument(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(QFileInfo(lines[line]).absoluteFilePath()));
 }

@@ -55,14 +55,34 @@ QStringList DecodeTextLines(QByteArray bytes, const QString& path) {
     return lines;
 }
 
-QStringList ReadTextFileLines(const QString& path) {
+namespace {
+
+QByteArray ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
-    return DecodeTextLines(bytes, path);
+    return bytes;
+}
+
+} // namespace
+
+QStringList ReadTextFileLines(const QString& path) {
+    return DecodeTextLines(ReadWholeFile(path), path);
+}
+
+QStringList ReadTextFileLinesAnyEncoding(const QString& path) {
+    const QByteArray bytes = ReadWholeFile(path);
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes);
+    if (!encoding || *encoding == QStringConverter::Utf8)
+        return DecodeTextLines(bytes, path);
+    QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return SplitTextLines(text);
 }
 
 void WriteTextFileLines(const QString& path, const QStringList& lines) {

@@ -13,6 +13,11 @@ QStringList ReadTextFileLines(const QString& path);
 // The lines of a file's bytes by the rule of ReadTextFileLines; path only names the file in an error.
 QStringList DecodeTextLines(QByteArray bytes, const QString& path);
 
+// Reads a text file whose encoding its byte-order mark tells: UTF-8 or UTF-16 (either byte order),
+// and UTF-8, the system's encoding here, without one. Lines as ReadTextFileLines, nothing trimmed.
+// Throws Exception when the file cannot be read.
+QStringList ReadTextFileLinesAnyEncoding(const QString& path);
+
 // Splits text into lines by the rule of ReadTextFileLines.
 QStringList SplitTextLines(const QString& text);
 

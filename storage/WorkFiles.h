@@ -26,5 +26,11 @@ inline QString SoundPackCopy() {
 inline QString SoundPackFolder() {
     return QStringLiteral("work/alarm_sound");
 }
+inline QString UserManual() {
+    return QStringLiteral("work/user_manual.pdf");
+}
+inline QString Links() {
+    return QStringLiteral("work/url.dat");
+}
 
 } // namespace WorkFiles

@@ -13,8 +13,16 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     });
 }
 
+namespace {
+std::optional<bool> gAvailableForTest;
+}
+
 bool TrayIcon::IsAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return gAvailableForTest.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+void TrayIcon::SetAvailableForTest(std::optional<bool> available) {
+    gAvailableForTest = available;
 }
 
 void TrayIcon::SetPopupMenu(QMenu* menu) {

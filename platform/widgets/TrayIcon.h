@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <optional>
 
 class QMenu;
 
@@ -13,6 +14,8 @@ public:
     explicit TrayIcon(QObject* parent = nullptr);
 
     static bool IsAvailable();
+    // Test seam: a desktop with (true) or without (false) a tray, whatever the platform says.
+    static void SetAvailableForTest(std::optional<bool> available);
     void SetPopupMenu(QMenu* menu);
     void SetVisible(bool visible);
     bool Visible() const { return FVisible; }

@@ -1,0 +1,149 @@
+// The main window's life in the tray, its close and exit, and the help menu.
+#include "forms/Messages.h"
+#include "platform/widgets/DocumentOpener.h"
+#include "platform/widgets/TrayIcon.h"
+#include "support/WindowsFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+const QByteArray kDaily = "1,1899/12/30 07:30:00.000,15,5,\"起床\"\r\n";
+
+class MenusTest : public WindowsFixture {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        DocumentOpenerScript::StartRecording();
+        WriteFile("work/alarm_notification_list.dat", kDaily);
+        CreateWindows();
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        MessageBoxScript::TakeShown();
+    }
+
+    void TearDown() override {
+        TrayIcon::SetAvailableForTest(std::nullopt);
+        WindowsFixture::TearDown();
+    }
+
+    // Runs a menu command through the event loop, as a click does, so an error it throws is shown.
+    static void Choose(QAction* item) {
+        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(MenusTest, MinimisingHidesIntoTheTrayAndAClickBringsTheWindowBack) {
+    TrayIcon::SetAvailableForTest(true);
+    Form1->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->isVisible(); }, 5000));
+    EXPECT_TRUE(Form1->TrayIcon1->Visible());
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::HiddenToTray());
+    EXPECT_EQ(shown[0].Style, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    EXPECT_FALSE(shown[0].HasOwner);
+
+    Form1->N4->trigger(); // as a click on the icon
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form1->isMinimized());
+    EXPECT_FALSE(Form1->TrayIcon1->Visible());
+}
+
+TEST_F(MenusTest, WithoutATrayMinimisingLeavesAMinimisedWindowAndNoBox) {
+    TrayIcon::SetAvailableForTest(false);
+    Form1->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form1->isMinimized());
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
+    Form1->TrayIcon1Click();
+    EXPECT_FALSE(Form1->isMinimized());
+}
+
+TEST_F(MenusTest, TheUsersCloseAsksAndOnlyOkEndsWithEveryAlarmStopped) {
+    Form1->FNotifiers[0]->Arm();
+    MessageBoxScript::QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(Form1->close());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(Form1->FNotifiers[0]->Timer1->Enabled());
+    MessageBoxScript::QueueAnswer(IDOK);
+    EXPECT_TRUE(Form1->close());
+    EXPECT_FALSE(Form1->FNotifiers[0]->Timer1->Enabled());
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].Text, Messages::CloseQuestion());
+    EXPECT_EQ(shown[0].Style, Messages::kQuestionStyle);
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), kDaily);
+}
+
+TEST_F(MenusTest, ExitStopsEveryAlarmAsksNothingAndKeepsTheFileAndTheEntry) {
+    for (QAction* exit : {Form1->X1, Form1->N5}) {
+        Form1->show();
+        Form1->FClosingByProgram = false;
+        Form1->FNotifiers[0]->Arm();
+        exit->trigger();
+        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_FALSE(Form1->FNotifiers[0]->Timer1->Enabled());
+        EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
+        EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), kDaily);
+        EXPECT_TRUE(QFile::exists(Shortcut()));
+    }
+}
+
+TEST_F(MenusTest, TheManualOpensWithTheDesktopsViewerOrItsAbsenceEndsTheProgram) {
+    WriteFile("work/user_manual.pdf", "%PDF-1.4");
+    Choose(Form1->M1);
+    EXPECT_EQ(DocumentOpenerScript::TakeOpened(),
+              QList<QUrl>({QUrl::fromLocalFile(ProgramPath("work/user_manual.pdf"))}));
+    QFile::remove(ProgramPath("work/user_manual.pdf"));
+    Choose(Form1->M1);
+    EXPECT_TRUE(DocumentOpenerScript::TakeOpened().isEmpty());
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::Ending());
+    EXPECT_FALSE(Form1->isVisible());
+}
+
+TEST_F(MenusTest, TheHelpLinksComeFromUrlDatInAnyEncodingAndLineEnd) {
+    const QString manual = ProgramPath("work/sounds.html");
+    const QUrl web(QStringLiteral("https://example.com/音"));
+    static constexpr char16_t kUtf16[] = u"https://example.com/音\r\nwork/sounds.html\r\n"; // little-endian here
+    const QByteArray utf16le =
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(kUtf16), sizeof kUtf16 - 2);
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+    } cases[] = {
+        {"UTF-8, CR LF", "https://example.com/\xE9\x9F\xB3\r\nwork/sounds.html\r\n"},
+        {"UTF-8 with BOM, LF", "\xEF\xBB\xBFhttps://example.com/\xE9\x9F\xB3\nwork/sounds.html"},
+        {"CR", "https://example.com/\xE9\x9F\xB3\rwork/sounds.html\r"},
+        {"UTF-16 LE with BOM", utf16le},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteFile("work/url.dat", c.Bytes);
+        Choose(Form1->F2);
+        Choose(Form1->P1);
+        EXPECT_EQ(DocumentOpenerScript::TakeOpened(), QList<QUrl>({web, QUrl::fromLocalFile(manual)}));
+    }
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
+
+    // One line only: P1 says so and the program goes on; no file: the error box, and the program ends.
+    WriteFile("work/url.dat", "https://example.com/\r\n");
+    Choose(Form1->P1);
+    EXPECT_TRUE(DocumentOpenerScript::TakeOpened().isEmpty());
+    auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::MissingLink(QStringLiteral("work/url.dat"), 2));
+    EXPECT_TRUE(Form1->isVisible());
+    QFile::remove(ProgramPath("work/url.dat"));
+    Choose(Form1->F2);
+    shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::Ending());
+    EXPECT_FALSE(Form1->isVisible());
+}
