@@ -79,8 +79,9 @@ void TForm1::changeEvent(QEvent* event) {
         [this] {
             if (!isMinimized())
                 return;
+            // Hidden as it is; showing it again from the tray restores it (un-minimising a hidden
+            // window here would map it again under X11).
             hide();
-            setWindowState(windowState() & ~Qt::WindowMinimized);
             TrayIcon1->SetVisible(true);
             ShowMessageBox(nullptr, Messages::HiddenToTray(), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
         },

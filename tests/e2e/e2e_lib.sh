@@ -93,3 +93,22 @@ count_windows() { visible_windows "$1" | wc -l; }
 wait_for_minute_room() {
   while [ "$(date +%S | sed 's/^0//')" -gt "$((60 - $1))" ]; do sleep 0.5; done
 }
+
+# The screen position of the program's tray icon, as "X Y" of its centre.
+tray_icon_centre() {
+  for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
+    line=$(xwininfo -tree -id "$panel" | grep '"nemoria"' | head -n 1) || continue
+    # e.g.  0x60001e "nemoria": ("nemoria" "nemoria")  22x24+0+0  +1257+775
+    size=$(echo "$line" | awk '{print $(NF-1)}' | cut -d+ -f1)
+    abs=$(echo "$line" | awk '{print $NF}')
+    w=${size%x*}; h=${size#*x}; x=$(echo "$abs" | cut -d+ -f2); y=$(echo "$abs" | cut -d+ -f3)
+    echo "$((x + w / 2)) $((y + h / 2))"
+    return 0
+  done
+  return 1
+}
+
+# Clicks at a point of a window's client area (x y relative to it).
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
+
+window_iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }

@@ -1,0 +1,77 @@
+#!/bin/sh
+# End-to-end checks of the main window's life in the tray, run inside xvfb-run by CTest: minimise →
+# window gone, icon in the tray, information box; a click on the icon → window back; close →
+# question → Cancel keeps it running, OK ends it with the list unchanged; Exit from the tray menu;
+# without a tray, minimise leaves a minimised window that activating restores.
+set -eu
+BUILT="$1"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+export SDL_AUDIODRIVER=dummy
+
+start_desktop
+PROGRAM=$(new_program_folder "$BUILT")
+LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
+printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
+wait_until sh -c 'pgrep -x trayer >/dev/null' || fail "no tray"
+sleep 1
+
+# --- minimise into the tray, and back with a click on the icon ----------------------------------
+xdotool windowminimize "$MAIN"
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising"
+[ "$(window_width "$BOX")" -lt 700 ] || fail "the main window came back instead of the box"
+wait_until tray_icon_present || fail "no tray icon after minimising"
+[ -z "$(visible_windows 'ネモリア' | grep -v "$BOX" || true)" ] || fail "the main window is still visible"
+xdotool windowactivate --sync "$BOX" key Return
+pass "minimise: window hidden, icon in the tray, information box"
+set -- $(tray_icon_centre) || fail "no tray icon position"
+xdotool mousemove "$1" "$2" click 1
+MAIN=$(wait_for_window 'ネモリア' 700) || fail "a click on the icon did not bring the window back"
+wait_until sh -c '! tray_icon_present' 2>/dev/null || true
+pass "a click on the tray icon brings the window back"
+
+# --- close: Cancel keeps running, OK ends with the list unchanged --------------------------------
+close_window "$MAIN"
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on close"
+xdotool windowactivate --sync "$BOX" key Escape
+sleep 1
+kill -0 "$RUNNING" || fail "Cancel ended the program"
+pass "close, Cancel: the program runs on"
+close_main_window "$MAIN"
+wait_exit "$RUNNING" 0 || fail "close, OK: the program did not end"
+[ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the list changed"
+pass "close, OK: the program ended, the list unchanged"
+
+# --- Exit from the tray menu ---------------------------------------------------------------------
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear again"
+sleep 1
+xdotool windowminimize "$MAIN"
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box"
+xdotool windowactivate --sync "$BOX" key Return
+wait_until tray_icon_present || fail "no tray icon"
+set -- $(tray_icon_centre)
+xdotool mousemove "$1" "$2" click 3
+sleep 1
+xdotool key Up Return
+wait_exit "$RUNNING" 0 || fail "Exit from the tray menu did not end the program"
+pass "Exit from the tray menu ends the program without a question"
+
+# --- without a tray ------------------------------------------------------------------------------
+pkill -x trayer || true
+wait_until sh -c '! pgrep -x trayer >/dev/null' || fail "trayer did not end"
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear without a tray"
+sleep 1
+xdotool windowminimize "$MAIN"
+wait_until window_iconic "$MAIN" || fail "without a tray the window is not minimised"
+sleep 1
+[ -z "$(visible_windows 'ネモリア')" ] || fail "a box appeared although there is no tray"
+xdotool windowactivate "$MAIN"
+wait_until sh -c "! xprop -id $MAIN WM_STATE | grep -q Iconic" || fail "the minimised window did not come back"
+pass "without a tray: minimised, no box, and it comes back"
+kill "$RUNNING"
+
+echo "e2e tray: all passed"
