@@ -15,6 +15,14 @@ constexpr qint64 kLeadMs = 500;
 constexpr qint64 kMinuteMs = 60'000;
 // The countdown shows the remaining time rounded up by this much (01分00秒 for a full minute).
 constexpr qint64 kShownAheadMs = 1'500;
+// A waiting alarm sleeps through the ticks that cannot bring its time, but never longer than this at a
+// time, so that a change of the clock (by hand, a time zone, a resume) is seen within seconds.
+constexpr qint64 kMaxSleepMs = 10'000;
+
+// The milliseconds from one time of day to the next occurrence of another.
+qint64 MsUntilTimeOfDay(qint64 from, qint64 to) {
+    return ((to - from) % kMsPerDay + kMsPerDay) % kMsPerDay;
+}
 
 QString Padded(qint64 number) {
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
@@ -129,8 +137,10 @@ void TForm3::Timer1Timer() {
         return;
     }
     if (FWaiting) {
-        if (!AlarmTimeHasCome(now))
+        if (!AlarmTimeHasCome(now)) {
+            SleepUntilTheWindowOpens(now);
             return;
+        }
         FWaiting = false;
     }
     if (FTickCount == 0) {
@@ -151,8 +161,18 @@ bool TForm3::InTriggerWindow(TDateTime now) const {
     }
     // A time of day: the window may run across midnight (an alarm at 00:00 opens at 23:59:59.500).
     const qint64 opens = TimeOfDayMs(FAlarmTime) - kLeadMs;
-    const qint64 sinceOpening = ((TimeOfDayMs(now) - opens) % kMsPerDay + kMsPerDay) % kMsPerDay;
+    const qint64 sinceOpening = MsUntilTimeOfDay(opens, TimeOfDayMs(now));
     return sinceOpening < kLeadMs + kMinuteMs;
+}
+
+// Until the trigger window opens there is nothing for a tick to do (a timer counts down on every tick).
+void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
+    if (FKind == akTimer)
+        return;
+    const qint64 untilOpen = FKind == akOnDate ? DateTimeMs(FAlarmTime) - kLeadMs - DateTimeMs(now)
+                                               : MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(FAlarmTime) - kLeadMs);
+    if (untilOpen > 0)
+        Timer1->SleepFor(std::min(untilOpen, kMaxSleepMs));
 }
 
 bool TForm3::AlarmTimeHasCome(TDateTime now) {
@@ -163,7 +183,7 @@ bool TForm3::AlarmTimeHasCome(TDateTime now) {
         if (!InTriggerWindow(now))
             return false;
         // The day of the occurrence itself, which differs from today 500 ms before midnight.
-        const qint64 sinceAlarm = ((TimeOfDayMs(now) - TimeOfDayMs(FAlarmTime)) % kMsPerDay + kMsPerDay) % kMsPerDay;
+        const qint64 sinceAlarm = MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now));
         const qint64 fromAlarm = sinceAlarm >= kMsPerDay - kLeadMs ? sinceAlarm - kMsPerDay : sinceAlarm;
         const int day = DayOfTheWeek(FromMs(DateTimeMs(now) - fromAlarm));
         return day != 6 && day != 7;
@@ -271,6 +291,8 @@ void TForm3::WaitOutTheMinute(TDateTime now) {
     }
     if (InTriggerWindow(now)) {
         Timer1->SetEnabled(true);
+        const qint64 untilClosed = MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(FAlarmTime) + kMinuteMs);
+        Timer1->SleepFor(std::min(untilClosed, kMaxSleepMs));
         return;
     }
     FClosedWaiting = false;

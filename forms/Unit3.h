@@ -77,6 +77,7 @@ private:
     void FormShow();
     void ShowText();
     bool AlarmTimeHasCome(TDateTime now);
+    void SleepUntilTheWindowOpens(TDateTime now);
     bool InTriggerWindow(TDateTime now) const;
     bool TimerCountdownEnded(TDateTime now);
     void PopUp();

@@ -213,3 +213,20 @@ TEST_F(NotifierTest, TheSilentNotifierReplaysSilenceOnceASecondWithoutStoppingAn
     EXPECT_EQ(SoundChannel::Instance().TakeRecordedForTest(), expected);
     EXPECT_FALSE(Form1->FSilentNotifier->isVisible());
 }
+
+TEST_F(NotifierTest, AWaitingAlarmSleepsUntilItsWindowOpensButNeverLongerThanTenSeconds) {
+    const auto notifier = Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 30));
+    TickTimer::TickAllForTest();
+    EXPECT_NEAR(double(notifier->Timer1->RemainingSleepMs()), 10'000, 50);
+    SetClock(At(2026, 12, 16, 10, 20, 55));
+    TickTimer::TickAllForTest();
+    EXPECT_NEAR(double(notifier->Timer1->RemainingSleepMs()), 4'500, 50);
+    SetClock(At(2026, 12, 16, 10, 20, 59, 500));
+    TickTimer::TickAllForTest();
+    EXPECT_TRUE(notifier->isVisible());
+    EXPECT_EQ(notifier->Timer1->RemainingSleepMs(), 0); // ringing ticks every half second
+    // A timer counts down on every tick.
+    const auto timer = Armed(akTimer, EncodeTime(0, 5, 0, 0), At(2026, 12, 16, 10, 20, 0));
+    TickTimer::TickAllForTest();
+    EXPECT_EQ(timer->Timer1->RemainingSleepMs(), 0);
+}
