@@ -75,6 +75,8 @@ tray_icon_present() {
   return 1
 }
 
+tray_icon_absent() { ! tray_icon_present; }
+
 # Waits up to 20 s for a condition given as a command.
 wait_until() {
   for _ in $(seq 1 100); do
@@ -97,15 +99,25 @@ wait_for_minute_room() {
 # The screen position of the program's tray icon, as "X Y" of its centre.
 tray_icon_centre() {
   for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
-    line=$(xwininfo -tree -id "$panel" | grep '"nemoria"' | head -n 1) || continue
-    # e.g.  0x60001e "nemoria": ("nemoria" "nemoria")  22x24+0+0  +1257+775
-    size=$(echo "$line" | awk '{print $(NF-1)}' | cut -d+ -f1)
-    abs=$(echo "$line" | awk '{print $NF}')
-    w=${size%x*}; h=${size#*x}; x=$(echo "$abs" | cut -d+ -f2); y=$(echo "$abs" | cut -d+ -f3)
+    icon=$(xwininfo -tree -id "$panel" | grep '"nemoria"' | awk '{print $1}' | head -n 1)
+    [ -n "$icon" ] || continue
+    geometry=$(xdotool getwindowgeometry "$icon") || continue
+    x=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
+    y=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
+    w=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1/p')
+    h=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\2/p')
+    [ -n "$x" ] && [ -n "$y" ] && [ "${w:-0}" -gt 1 ] && [ "${h:-0}" -gt 1 ] || continue
     echo "$((x + w / 2)) $((y + h / 2))"
     return 0
   done
   return 1
+}
+
+# Clicks on the program's tray icon with a mouse button, once the icon has its place.
+click_tray_icon() {
+  wait_until tray_icon_centre >/dev/null || fail "the tray icon has no place to click"
+  # shellcheck disable=SC2046
+  xdotool mousemove $(tray_icon_centre) click "$1"
 }
 
 # Clicks at a point of a window's client area (x y relative to it).

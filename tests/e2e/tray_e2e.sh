@@ -26,10 +26,9 @@ wait_until tray_icon_present || fail "no tray icon after minimising"
 [ -z "$(visible_windows 'ネモリア' | grep -v "$BOX" || true)" ] || fail "the main window is still visible"
 xdotool windowactivate --sync "$BOX" key Return
 pass "minimise: window hidden, icon in the tray, information box"
-set -- $(tray_icon_centre) || fail "no tray icon position"
-xdotool mousemove "$1" "$2" click 1
+click_tray_icon 1
 MAIN=$(wait_for_window 'ネモリア' 700) || fail "a click on the icon did not bring the window back"
-wait_until sh -c '! tray_icon_present' 2>/dev/null || true
+wait_until tray_icon_absent || fail "the tray icon stayed after the window came back"
 pass "a click on the tray icon brings the window back"
 
 # --- close: Cancel keeps running, OK ends with the list unchanged --------------------------------
@@ -52,8 +51,7 @@ xdotool windowminimize "$MAIN"
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box"
 xdotool windowactivate --sync "$BOX" key Return
 wait_until tray_icon_present || fail "no tray icon"
-set -- $(tray_icon_centre)
-xdotool mousemove "$1" "$2" click 3
+click_tray_icon 3
 sleep 1
 xdotool key Up Return
 wait_exit "$RUNNING" 0 || fail "Exit from the tray menu did not end the program"
