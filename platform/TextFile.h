@@ -23,4 +23,6 @@ QStringList SplitTextLines(const QString& text);
 
 // Replaces the file atomically with the lines, each followed by CR LF, UTF-8 without a
 // byte-order mark; no lines give an empty file. Throws Exception when the file cannot be written.
+// QSaveFile writes a temporary file, flushes it to the disk (fdatasync) and only then renames it over
+// the old one, so a crash or a power loss leaves the old content or the new, never a torn or empty file.
 void WriteTextFileLines(const QString& path, const QStringList& lines);
