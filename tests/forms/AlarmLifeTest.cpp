@@ -118,6 +118,22 @@ TEST_F(AlarmLifeTest, AnAlarmThatCannotBeStoredIsTakenBackAndReported) {
     EXPECT_EQ(Form2->StringGrid1->RowCount(), 3);
 }
 
+TEST_F(AlarmLifeTest, AStoredAlarmWithoutTheLogonStarterEndsTheProgramAfterTheErrorBox) {
+    StartWith({});
+    QFile::remove(ProgramPath("work/startup"));
+    Execute(akOnce, Time(9, 0), QStringLiteral("ゴミ出し")); // a transient alarm does not need it
+    EXPECT_FALSE(Form1->FClosingByProgram);
+    MessageBoxScript::TakeShown();
+    Execute(akDaily, Time(7, 30), QStringLiteral("起床"));
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::Ending());
+    EXPECT_EQ(shown[0].Style, Messages::kErrorStyle);
+    EXPECT_TRUE(Form1->FClosingByProgram);
+    EXPECT_EQ(ListFile(), QByteArray("1,1899/12/30 07:30:00.000,0,0,\"起床\"\r\n")); // the line stays
+    EXPECT_FALSE(QFile::exists(Shortcut()));
+}
+
 TEST_F(AlarmLifeTest, RemovingAnAlarmKeepsNotifiersRowsLinesAndTheFileInStep) {
     const struct {
         int Index;
