@@ -73,7 +73,16 @@ void LoadAlarmList(QStringList& alarmLines) {
                 .arg(WorkFiles::AlarmList())
                 .arg(size)
                 .arg(kMaxAlarmListBytes));
-    alarmLines = ReadTextFileLines(WorkFiles::AlarmList());
+    QStringList lines = ReadTextFileLines(WorkFiles::AlarmList());
+    // Every line becomes a window and a list row at start-up: a count no real use reaches is refused
+    // before any of them is made.
+    if (lines.size() > kMaxStoredAlarms)
+        throw Exception(
+            QStringLiteral("アラーム通知リスト「%1」のアラームが多すぎるため読み込めません（%2件、上限%3件）。")
+                .arg(WorkFiles::AlarmList())
+                .arg(lines.size())
+                .arg(kMaxStoredAlarms));
+    alarmLines = std::move(lines);
 }
 
 void SaveAlarmList(const QStringList& alarmLines) {

@@ -7,11 +7,12 @@
 #include <vector>
 
 // The alarm list file: one stored line per stored alarm, UTF-8, CR LF after every line.
-// A file larger than kMaxAlarmListBytes, or one that is not valid UTF-8, throws Exception and is left
-// as it is.
+// A file larger than kMaxAlarmListBytes, one of more than kMaxStoredAlarms lines, or one that is not
+// valid UTF-8 throws Exception and is left as it is.
 void LoadAlarmList(QStringList& alarmLines);
-// 16 MiB: well over 100,000 alarms, far beyond any real use.
+// Far beyond any real use: 16 MiB, and 100,000 alarms (each one a window and a row at start-up).
 inline constexpr qint64 kMaxAlarmListBytes = 16LL * 1024 * 1024;
+inline constexpr qsizetype kMaxStoredAlarms = 100'000;
 void SaveAlarmList(const QStringList& alarmLines);
 
 // The values of one stored alarm as read back from its line.

@@ -26,10 +26,12 @@ QString WithTableOfContents(const QString& markdown) {
         const QRegularExpressionMatch match = heading.match(line);
         if (inCode || !match.hasMatch())
             continue;
-        contents += (match.captured(1).size() == 3 ? QStringLiteral("    - ") : QStringLiteral("- ")) + match.captured(2) + u'\n';
+        contents += (match.captured(1).size() == 3 ? QStringLiteral("    - ") : QStringLiteral("- ")) +
+                    match.captured(2) + u'\n';
     }
     const qsizetype firstChapter = markdown.indexOf(QStringLiteral("\n## "));
-    return firstChapter < 0 ? markdown : markdown.left(firstChapter + 1) + contents + u'\n' + markdown.mid(firstChapter + 1);
+    return firstChapter < 0 ? markdown
+                            : markdown.left(firstChapter + 1) + contents + u'\n' + markdown.mid(firstChapter + 1);
 }
 
 // Loads every picture now (printing works on a copy that cannot find them by their relative names)

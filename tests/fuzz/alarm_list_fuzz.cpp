@@ -20,7 +20,8 @@ bool Same(const StoredAlarm& a, const StoredAlarm& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QStringList lines;
     try {
-        lines = DecodeTextLines(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), QStringLiteral("fuzz"));
+        lines =
+            DecodeTextLines(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), QStringLiteral("fuzz"));
     } catch (const Exception&) {
         return 0;
     }
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const StoredAlarm& alarm : alarms) {
-        QStringList written = {FormatAlarmLine(alarm.Kind, alarm.AlarmTime, alarm.RingSeconds, alarm.VolumeLevel, alarm.Text)};
+        QStringList written = {
+            FormatAlarmLine(alarm.Kind, alarm.AlarmTime, alarm.RingSeconds, alarm.VolumeLevel, alarm.Text)};
         const std::vector<StoredAlarm> again = ReadStoredAlarms(written, cutOff);
         if (again.size() != 1 || !Same(again[0], alarm))
             __builtin_trap();

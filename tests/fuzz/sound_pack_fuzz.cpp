@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString zip = root.filePath(QStringLiteral("pack.zip"));
     const QString folder = root.filePath(QStringLiteral("inside/alarm_sound"));
     QFile file(zip);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
         return 0;
     file.close();
     QStringList levels;
@@ -23,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const Exception&) {
     }
     // Nothing may appear beside the extraction folder.
-    if (QDir(root.filePath(QStringLiteral("inside"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() > 1 ||
+    if (QDir(root.filePath(QStringLiteral("inside")))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                .size() > 1 ||
         QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() > 2)
         __builtin_trap();
     return 0;

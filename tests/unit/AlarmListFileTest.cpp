@@ -130,3 +130,20 @@ TEST_F(AlarmListFileTest, AListLargerThanAnyRealUseIsRefusedUnreadAndKept) {
         EXPECT_EQ(QFileInfo(path).size(), size);
     }
 }
+
+TEST_F(AlarmListFileTest, MoreAlarmsThanAnyRealUseAreRefusedBeforeAnyIsMade) {
+    const QByteArray line = "1,1899/12/30 07:30:00.000,0,0,\"\"\r\n";
+    for (const qsizetype count : {kMaxStoredAlarms, kMaxStoredAlarms + 1}) {
+        const QByteArray file = line.repeated(count);
+        WriteFile("work/alarm_notification_list.dat", file);
+        QStringList lines;
+        if (count > kMaxStoredAlarms) {
+            EXPECT_THROW(LoadAlarmList(lines), Exception);
+            EXPECT_TRUE(lines.isEmpty());
+        } else {
+            LoadAlarmList(lines);
+            EXPECT_EQ(lines.size(), count);
+        }
+        EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), file);
+    }
+}
