@@ -143,30 +143,28 @@ void Memory() {
     DestroyWindows();
 }
 
-void Idle(int alarms) {
+// The process's CPU over 60 s of running with this many alarms, armed or not, after 2 s to settle.
+double CpuPercentOver60s(int alarms, bool arm) {
     ProgramFolderWithAlarms folder(alarms);
     CreateWindows();
-    ArmAll();
+    if (arm)
+        ArmAll();
     RunEventLoopFor(2000);
     const double before = CpuSeconds();
     RunEventLoopFor(60'000);
     const double used = CpuSeconds() - before;
-    std::printf("idle: %.3f s of CPU in 60 s with %d armed alarms and the silent notifier: %.3f %% of a core\n", used,
-                alarms, used / 60.0 * 100.0);
     DestroyWindows();
+    return used / 60.0 * 100.0;
 }
 
-// The silent notifier alone (no alarm) for 60 s: what keeping the sound output awake costs here.
+void Idle(int alarms) {
+    std::printf("idle: %.3f %% of a core over 60 s with %d armed alarms and the silent notifier\n",
+                CpuPercentOver60s(alarms, true), alarms);
+}
+
+// The silent notifier alone (no alarm): what keeping the sound output awake costs here.
 void Silent() {
-    ProgramFolderWithAlarms folder(0);
-    CreateWindows();
-    RunEventLoopFor(2000);
-    const double before = CpuSeconds();
-    RunEventLoopFor(60'000);
-    const double used = CpuSeconds() - before;
-    std::printf("silent: %.3f s of CPU in 60 s with the silent replay running: %.3f %% of a core\n", used,
-                used / 60.0 * 100.0);
-    DestroyWindows();
+    std::printf("silent: %.3f %% of a core over 60 s with the silent replay running\n", CpuPercentOver60s(0, false));
 }
 
 // Records when each notifier is shown.
