@@ -59,7 +59,12 @@ bool SoundChannel::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     SDL_AudioSpec wanted{};
-    wanted.freq = 48'000;
+    // The output's own rate where the system tells it: a sound server then mixes the stream as it is,
+    // instead of resampling it for as long as the device is open. The sounds are converted once, here.
+    SDL_AudioSpec output{};
+    char* outputName = nullptr;
+    wanted.freq = SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
+    SDL_free(outputName);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     // 85 ms of buffer: a sound may start that much after its tick, and the device wakes 12 times a
