@@ -32,6 +32,7 @@ close_alarms_with_enter() {
 }
 
 start_desktop
+wait_for_tray
 
 # --- a logon start with a tray --------------------------------------------------------------------
 wait_for_minute_room 25
@@ -57,8 +58,7 @@ kill "$RUNNING"
 wait "$RUNNING" 2>/dev/null || true
 
 # --- the same start without a tray -----------------------------------------------------------------
-pkill -x trayer || true
-wait_until sh -c '! pgrep -x trayer >/dev/null' || fail "trayer did not end"
+stop_tray
 wait_for_minute_room 25
 PROGRAM=$(logon_start_folder)
 "$PROGRAM/nemoria" & RUNNING=$!

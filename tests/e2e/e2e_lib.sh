@@ -13,6 +13,7 @@ start_desktop() {
   openbox >/dev/null 2>&1 &
   sleep 1
   trayer --edge bottom --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
+  TRAYER=$!
   trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
 }
 
@@ -76,6 +77,15 @@ tray_icon_present() {
 }
 
 tray_icon_absent() { ! tray_icon_present; }
+
+# This desktop's tray (other tests may run theirs on other displays): up, and taken away.
+tray_panel_up() { xdotool search --name '^panel$' >/dev/null 2>&1; }
+wait_for_tray() { wait_until tray_panel_up || fail "the tray did not come up"; }
+stop_tray() {
+  kill "$TRAYER" 2>/dev/null || true
+  wait "$TRAYER" 2>/dev/null || true
+  wait_until sh -c '! xdotool search --name "^panel\$" >/dev/null 2>&1' || fail "the tray did not go away"
+}
 
 # Waits up to 20 s for a condition given as a command.
 wait_until() {

@@ -13,10 +13,10 @@ export SDL_AUDIODRIVER=dummy
 EDIT1="44 160"; EDIT2="116 160"; COMBO="260 160"; RING_1S="462 97"; PLUS="598 158"; MEMO="568 238"; EXECUTE="658 328"
 
 start_desktop
+wait_for_tray
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
-wait_until sh -c 'pgrep -x trayer >/dev/null' || fail "no tray"
 sleep 1
 
 # The next minute, with at least 25 s left to type it in.

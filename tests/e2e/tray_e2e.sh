@@ -10,12 +10,12 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 export SDL_AUDIODRIVER=dummy
 
 start_desktop
+wait_for_tray
 PROGRAM=$(new_program_folder "$BUILT")
 LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
 printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
-wait_until sh -c 'pgrep -x trayer >/dev/null' || fail "no tray"
 sleep 1
 
 # --- minimise into the tray, and back with a click on the icon ----------------------------------
@@ -58,8 +58,7 @@ wait_exit "$RUNNING" 0 || fail "Exit from the tray menu did not end the program"
 pass "Exit from the tray menu ends the program without a question"
 
 # --- without a tray ------------------------------------------------------------------------------
-pkill -x trayer || true
-wait_until sh -c '! pgrep -x trayer >/dev/null' || fail "trayer did not end"
+stop_tray
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear without a tray"
 sleep 1
