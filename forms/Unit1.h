@@ -110,7 +110,7 @@ private:
     void CloseByProgram();
     QString MemoText() const;
     SoundSource LevelSound() const;
-    void TakeBackNewAlarm(bool stored);
+    void TakeBackNewAlarm(bool stored, bool rewriteFile);
     void ResetInputs();
 };
 

@@ -71,8 +71,9 @@ void TForm1::Button2Click() {
         try {
             SaveAlarmList(FAlarmLines);
         } catch (const Exception&) {
-            // An alarm that cannot be stored is not made at all: everything above is taken back.
-            TakeBackNewAlarm(stored);
+            // An alarm that cannot be stored is not made at all: everything above is taken back. The
+            // file was not replaced, so it already holds the lines without the new one.
+            TakeBackNewAlarm(stored, false);
             throw;
         }
         if (!QFile::exists(WorkFiles::LogonStarter())) {
@@ -85,7 +86,7 @@ void TForm1::Button2Click() {
 
     Form2->Button1->setEnabled(false);
     if (ShowMessageBox(this, Messages::ExecuteQuestion(), Messages::kQuestionStyle) != IDOK) {
-        TakeBackNewAlarm(stored);
+        TakeBackNewAlarm(stored, true);
         return;
     }
     // Alarms may have been removed during the question: the new one is always the last.
@@ -98,8 +99,9 @@ void TForm1::Button2Click() {
     Form2->Button1->setEnabled(true);
 }
 
-// Undoes what Execute did for the newest alarm, which is always the last one.
-void TForm1::TakeBackNewAlarm(bool stored) {
+// Undoes what Execute did for the newest alarm, which is always the last one; rewriteFile when its
+// line had reached the file.
+void TForm1::TakeBackNewAlarm(bool stored, bool rewriteFile) {
     Release(FNotifiers.back());
     FNotifiers.pop_back();
     --FAlarmCount;
@@ -118,7 +120,8 @@ void TForm1::TakeBackNewAlarm(bool stored) {
     FAlarmLines.removeLast();
     if (FAlarmLines.isEmpty())
         DeleteLogonShortcut();
-    SaveAlarmList(FAlarmLines);
+    if (rewriteFile)
+        SaveAlarmList(FAlarmLines);
 }
 
 // The inputs as at start: clock mode, "今回のみ通知する", 00:00, no ringing, level 0, no text. Each
