@@ -2,7 +2,8 @@
 # End-to-end checks of the alarm's life, run inside xvfb-run by CTest: a logon start with two stored
 # alarms due in the current minute shows each restored window, goes to the tray, pops both alarms up
 # above everything with the focus, and Enter closes them; afterwards only the daily alarm is stored and
-# the program still runs. The same start without a tray leaves the main window minimised, not lost.
+# the program still runs. The same start without a tray leaves the main window minimised, not lost,
+# and a tray that comes up later gets the icon.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -67,6 +68,10 @@ wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\
 MAIN=$(xdotool search --name '^ネモリア$' | head -n 1)
 xprop -id "$MAIN" WM_STATE | grep -q 'Iconic' || fail "without a tray the main window is not minimised"
 pass "without a tray the main window is minimised, not lost"
+trayer --edge bottom --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
+TRAYER=$!
+wait_until tray_icon_present || fail "the icon did not appear when the tray came up later"
+pass "a tray that comes up later gets the icon"
 kill "$RUNNING"
 
 echo "e2e alarm: all passed"
