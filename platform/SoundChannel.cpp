@@ -32,6 +32,14 @@ QByteArray ReadResource(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// While only the silent replay plays, a long buffer lets the device, and a sound server behind it, wake
+// about three times a second. An alarm or a preview must start within 100 ms of its tick, so the device
+// is reopened with a short buffer for it (opening takes a few milliseconds), and returns to the long
+// one once the alarms have been quiet for a while.
+constexpr Uint16 kPromptFrames = 4096; // 85 to 93 ms
+constexpr Uint16 kQuietFrames = 16384; // about 0.35 s
+constexpr Uint64 kQuietAfterMs = 5'000;
+
 } // namespace
 
 SoundChannel& SoundChannel::Instance() {
@@ -46,18 +54,25 @@ SoundChannel::~SoundChannel() {
     }
 }
 
-bool SoundChannel::OpenDevice() {
-    if (FTriedDevice)
-        return FDevice != 0;
-    FTriedDevice = true;
-    // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
-    SDL_SetHint("SDL_APP_NAME", name.constData());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+bool SoundChannel::OpenDevice(bool prompt) {
+    if (FDevice != 0) {
+        if (FPrompt == prompt)
+            return true;
+        SDL_CloseAudioDevice(FDevice);
+        FDevice = 0;
+    } else if (FTriedDevice) {
+        return false; // no sound on this machine
+    } else {
+        FTriedDevice = true;
+        // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
+        SDL_SetHint("SDL_APP_NAME", name.constData());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+    }
     SDL_AudioSpec wanted{};
     // The output's own rate where the system tells it: a sound server then mixes the stream as it is,
     // instead of resampling it for as long as the device is open. The sounds are converted once, here.
@@ -67,9 +82,7 @@ bool SoundChannel::OpenDevice() {
     SDL_free(outputName);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    // 85 ms of buffer: a sound may start that much after its tick, and the device wakes 12 times a
-    // second instead of 47, which is most of what keeping the output open costs.
-    wanted.samples = 4096;
+    wanted.samples = prompt ? kPromptFrames : kQuietFrames;
     wanted.callback = &SoundChannel::FillBuffer;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
@@ -78,10 +91,18 @@ bool SoundChannel::OpenDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // A reopened device of another format needs the sounds converted anew.
+    if (obtained.format != FFormat || obtained.channels != FChannels || obtained.freq != FRate) {
+        FResourceCache.clear();
+        FImageCache.clear();
+    }
     FFormat = obtained.format;
     FChannels = obtained.channels;
     FRate = obtained.freq;
     FSilence = obtained.silence;
+    FPrompt = prompt;
+    FCurrent = nullptr;
+    FPosition = 0;
     SDL_PauseAudioDevice(FDevice, 0);
     return true;
 }
@@ -126,13 +147,18 @@ std::vector<SoundRequest> SoundChannel::TakeRecordedForTest() {
 }
 
 void SoundChannel::Play(const SoundSource& source) {
-    if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenDevice())
+    if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenDevice(true))
         return;
+    FLastPromptPlay = SDL_GetTicks64();
     Start(Converted(source));
 }
 
 void SoundChannel::PlayNoStop(const SoundSource& source) {
-    if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull() || !OpenDevice() || IsPlaying())
+    if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull())
+        return;
+    // Back to the long buffer once the alarms and previews have been quiet for a while.
+    const bool prompt = FDevice != 0 && FPrompt && (IsPlaying() || SDL_GetTicks64() - FLastPromptPlay < kQuietAfterMs);
+    if (!OpenDevice(prompt) || IsPlaying())
         return;
     Start(Converted(source));
 }
@@ -160,7 +186,7 @@ bool SoundChannel::IsPlaying() {
 }
 
 bool SoundChannel::HasDevice() {
-    return OpenDevice();
+    return FDevice != 0 || OpenDevice(true);
 }
 
 quint64 SoundChannel::FirstSampleCounter() {

@@ -38,10 +38,13 @@ public:
     SoundChannel(const SoundChannel&) = delete;
     SoundChannel& operator=(const SoundChannel&) = delete;
 
-    // Starts the sound from its beginning, ending whatever plays.
+    // Starts the sound from its beginning, ending whatever plays, within about 100 ms.
     void Play(const SoundSource& source);
-    // Starts the sound only when nothing plays; a playing sound goes on undisturbed.
+    // Starts the sound only when nothing plays; a playing sound goes on undisturbed. It may start later
+    // (it is the silent replay, which keeps the output awake with a long, cheap buffer).
     void PlayNoStop(const SoundSource& source);
+    // Whether the device is open with its short buffer, for alarms (after a Play, until some quiet).
+    bool IsPrompt() const { return FDevice != 0 && FPrompt; }
     void Stop();
 
     bool IsPlaying();
@@ -54,7 +57,8 @@ public:
     std::vector<SoundRequest> TakeRecordedForTest();
 
 private:
-    bool OpenDevice();
+    // Opens the device with the short buffer (prompt) or the long one, reopening it to change.
+    bool OpenDevice(bool prompt);
     const std::vector<quint8>* Converted(const SoundSource& source);
     void Start(const std::vector<quint8>* samples);
     static void FillBuffer(void* channel, quint8* stream, int length);
@@ -64,6 +68,8 @@ private:
     bool FRecording = false;
     std::vector<SoundRequest> FRecorded;
     bool FTriedDevice = false;
+    bool FPrompt = true;
+    quint64 FLastPromptPlay = 0;
     quint32 FDevice = 0;
     int FFormat = 0;
     int FChannels = 0;
