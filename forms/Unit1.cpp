@@ -4,6 +4,7 @@
 
 #include "forms/Unit3.h"
 #include "platform/Exception.h"
+#include "platform/Integer.h"
 #include "platform/Pause.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
@@ -126,7 +127,7 @@ void TForm1::FormShow() {
     FFirstShowDone = true;
     // The inputs start in their initial state: every field shows its position as two digits.
     for (UpDown* upDown : {UpDown1, UpDown2, UpDown3, UpDown4})
-        upDown->Associate()->setText(QStringLiteral("%1").arg(upDown->Position(), 2, 10, QLatin1Char('0')));
+        upDown->Associate()->setText(TwoDigits(upDown->Position()));
     RadioGroup1->setFocus();
     if (FResumeAtLogon)
         QMetaObject::invokeMethod(this, &TForm1::ResumeFromLogon, Qt::QueuedConnection);

@@ -108,6 +108,8 @@ private:
     void SetDeleteAllEnabled(bool enabled);
     void HideToTray();
     void CloseByProgram();
+    void EndWithError();
+    void AbortAllNotifiers();
     QString MemoText() const;
     SoundSource LevelSound() const;
     void TakeBackNewAlarm(bool stored, bool rewriteFile);

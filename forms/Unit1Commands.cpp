@@ -13,16 +13,6 @@
 
 #include <QFile>
 
-namespace {
-
-// The deferred release of a notifier that never rang: it goes once control is back in the event loop.
-void Release(TForm3* notifier) {
-    notifier->Timer1->SetEnabled(false);
-    notifier->deleteLater();
-}
-
-} // namespace
-
 // The notification text with the CR LF line breaks the stored line, the row and the window expect.
 QString TForm1::MemoText() const {
     return Memo1->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
@@ -41,7 +31,7 @@ void TForm1::Button1Click() {
         FPreviewNotifier->Arm();
         setEnabled(false);
     } else {
-        Release(std::exchange(FPreviewNotifier, nullptr));
+        std::exchange(FPreviewNotifier, nullptr)->Release();
     }
 }
 
@@ -77,8 +67,7 @@ void TForm1::Button2Click() {
             throw;
         }
         if (!QFile::exists(WorkFiles::LogonStarter())) {
-            ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
-            CloseByProgram();
+            EndWithError();
             return;
         }
         CreateLogonShortcut();
@@ -102,14 +91,13 @@ void TForm1::Button2Click() {
 // Undoes what Execute did for the newest alarm, which is always the last one; rewriteFile when its
 // line had reached the file.
 void TForm1::TakeBackNewAlarm(bool stored, bool rewriteFile) {
-    Release(FNotifiers.back());
+    FNotifiers.back()->Release();
     FNotifiers.pop_back();
     --FAlarmCount;
     StringGrid* grid = Form2->StringGrid1;
     if (FAlarmCount == 0) {
         SetDeleteAllEnabled(false);
-        for (int column = 0; column < grid->columnCount(); ++column)
-            grid->SetCells(column, 1, QString());
+        grid->ClearRow(1);
         Form2->Button1->setEnabled(false);
     } else {
         grid->SetRowCount(grid->RowCount() - 1);

@@ -7,14 +7,6 @@
 
 #include <QLineEdit>
 
-namespace {
-
-QString TwoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 void TForm1::SetUpInputs() {
     for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4})
         // A Japanese input method never composes in the number fields.

@@ -99,6 +99,17 @@ void TForm1::CloseByProgram() {
     close();
 }
 
+// A required file is missing: the error box, then the program ends.
+void TForm1::EndWithError() {
+    ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
+    CloseByProgram();
+}
+
+void TForm1::AbortAllNotifiers() {
+    for (int i = 0; i < FAlarmCount; ++i)
+        AbortNotifier(i);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     // The user's close (the title bar, Alt+F4, the window manager's menu) asks first.
     if (!FClosingByProgram) {
@@ -106,8 +117,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        for (int i = 0; i < FAlarmCount; ++i)
-            AbortNotifier(i);
+        AbortAllNotifiers();
     }
     event->accept();
     // Closing the main window, and only that, ends the program.
@@ -115,8 +125,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::X1Click() {
-    for (int i = 0; i < FAlarmCount; ++i)
-        AbortNotifier(i);
+    AbortAllNotifiers();
     CloseByProgram();
 }
 
@@ -130,8 +139,7 @@ void TForm1::A1Click() {
 
 void TForm1::M1Click() {
     if (!QFile::exists(WorkFiles::UserManual())) {
-        ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
-        CloseByProgram();
+        EndWithError();
         return;
     }
     OpenDocument(QUrl::fromLocalFile(QFileInfo(WorkFiles::UserManual()).absoluteFilePath()));
@@ -141,8 +149,7 @@ void TForm1::M1Click() {
 // browser, anything else is a file of the program folder.
 void TForm1::F2Click(QAction* sender) {
     if (!QFile::exists(WorkFiles::Links())) {
-        ShowMessageBox(this, Messages::Ending(), Messages::kErrorStyle);
-        CloseByProgram();
+        EndWithError();
         return;
     }
     const QStringList lines = ReadTextFileLinesAnyEncoding(WorkFiles::Links());

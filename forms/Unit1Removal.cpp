@@ -11,14 +11,6 @@
 
 namespace {
 
-// The classic deferred release: the window goes when control is back in the event loop, never
-// inside a handler of its own that may still be running. It gets no further ticks meanwhile.
-void Release(TForm3* notifier) {
-    notifier->Timer1->SetEnabled(false);
-    notifier->hide();
-    notifier->deleteLater();
-}
-
 // Rewrites the list file; a failure is kept to be reported once the rest of the change is done,
 // so the notifiers, the lines and the list rows never fall out of step.
 void SaveAlarmListKeepingError(const QStringList& lines, QString& error) {
@@ -33,10 +25,10 @@ void SaveAlarmListKeepingError(const QStringList& lines, QString& error) {
 
 void TForm1::RemoveAlarm(int index) {
     if (index == -1) {
-        Release(std::exchange(FPreviewNotifier, nullptr));
+        std::exchange(FPreviewNotifier, nullptr)->Release();
         return;
     }
-    Release(FNotifiers[size_t(index)]);
+    FNotifiers[size_t(index)]->Release();
     for (int i = index + 1; i < FAlarmCount; ++i)
         FNotifiers[size_t(i)]->SetIndex(i - 1);
     FNotifiers.erase(FNotifiers.begin() + index);
@@ -60,8 +52,7 @@ void TForm1::RemoveAlarm(int index) {
     if (rowCount > 2) {
         grid->SetRowCount(rowCount - 1);
     } else {
-        for (int column = 0; column < grid->columnCount(); ++column)
-            grid->SetCells(column, 1, QString());
+        grid->ClearRow(1);
         Form2->Button1->setEnabled(false);
         SetDeleteAllEnabled(false);
     }
@@ -81,14 +72,13 @@ void TForm1::D1Click() {
         return;
     for (int i = 0; i < FAlarmCount; ++i) {
         AbortNotifier(i);
-        Release(FNotifiers[size_t(i)]);
+        FNotifiers[size_t(i)]->Release();
     }
     FAlarmCount = 0;
     FNotifiers.clear();
     StringGrid* grid = Form2->StringGrid1;
     grid->SetRowCount(2);
-    for (int column = 0; column < grid->columnCount(); ++column)
-        grid->SetCells(column, 1, QString());
+    grid->ClearRow(1);
     Form2->Button1->setEnabled(false);
     SetDeleteAllEnabled(false);
     FAlarmLines.clear();

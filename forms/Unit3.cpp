@@ -3,7 +3,9 @@
 #include "forms/MenuImages.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "platform/Integer.h"
 #include "platform/widgets/WindowFront.h"
+#include "storage/AlarmRow.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -24,12 +26,8 @@ qint64 MsUntilTimeOfDay(qint64 from, qint64 to) {
     return ((to - from) % kMsPerDay + kMsPerDay) % kMsPerDay;
 }
 
-QString Padded(qint64 number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
 QString RemainingText(qint64 minutes, qint64 seconds) {
-    return QStringLiteral("（残り%1分%2秒）").arg(Padded(minutes), Padded(seconds));
+    return QStringLiteral("（残り%1分%2秒）").arg(TwoDigits(minutes), TwoDigits(seconds));
 }
 
 } // namespace
@@ -85,8 +83,7 @@ void TForm3::SetupTimerAlarm(int index, bool builtIn, const QString& text, const
     FKind = akTimer;
     FAlarmTime = duration;
     SetupRinging(builtIn, ringSeconds, text, sound);
-    const qint64 ms = DateTimeMs(duration);
-    FTimerText = QStringLiteral("%1分%2秒").arg(Padded(ms / kMinuteMs), Padded(ms / 1000 % 60));
+    FTimerText = FormatTimerDuration(duration);
 }
 
 void TForm3::SetupRinging(bool builtIn, int ringSeconds, const QString& text, const SoundSource& sound) {
@@ -116,6 +113,12 @@ void TForm3::SetIndex(int index) {
 
 void TForm3::RequestAbort() {
     FAbortRequested = true;
+}
+
+void TForm3::Release() {
+    Timer1->SetEnabled(false);
+    hide();
+    deleteLater();
 }
 
 void TForm3::Arm() {

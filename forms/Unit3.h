@@ -42,6 +42,9 @@ public:
     AlarmKind GetKind() const { return FKind; }
     void RequestAbort();
     void Arm();
+    // The classic deferred release: the window goes once control is back in the event loop, never
+    // inside a handler of its own that may still be running; it gets no further ticks meanwhile.
+    void Release();
 
     TickTimer* Timer1 = nullptr;
 

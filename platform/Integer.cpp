@@ -11,6 +11,10 @@ std::optional<int> ParseInteger(const QString& text) {
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+QString TwoDigits(qint64 number) {
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
 int StrToInt(const QString& text) {
     if (const std::optional<int> value = ParseInteger(text))
         return *value;

@@ -9,3 +9,6 @@ std::optional<int> ParseInteger(const QString& text);
 
 // As ParseInteger, but a text that is no integer throws Exception saying so.
 int StrToInt(const QString& text);
+
+// The program's two-digit display of a number ("%.2d"): 7 gives "07", 123 gives "123".
+QString TwoDigits(qint64 number);

@@ -1,5 +1,6 @@
 #include "storage/AlarmRow.h"
 
+#include "platform/Integer.h"
 #include "storage/AlarmLine.h"
 
 namespace {
@@ -15,10 +16,6 @@ QString ClockPattern(AlarmKind kind) {
     default:
         return QStringLiteral("hh時mm分（yyyyy年mm月dd日）");
     }
-}
-
-QString Padded(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
 // Columns 2 and 3 from the texts of the ringing seconds and the volume level.
@@ -37,7 +34,7 @@ QStringList AlarmColumnTitles() {
 
 QString FormatTimerDuration(TDateTime duration) {
     const TimeParts time = DecodeTime(duration);
-    return QStringLiteral("%1分%2秒").arg(Padded(time.Hour * 60 + time.Minute), Padded(time.Second));
+    return QStringLiteral("%1分%2秒").arg(TwoDigits(time.Hour * 60 + time.Minute), TwoDigits(time.Second));
 }
 
 AlarmRowCells FormatAlarmRow(AlarmKind kind, TDateTime alarmTime, int ringSeconds, int volumeLevel,

@@ -43,6 +43,11 @@ void StringGrid::SetCells(int column, int row, const QString& text) {
         setItem(row - 1, column, new QTableWidgetItem(text));
 }
 
+void StringGrid::ClearRow(int row) {
+    for (int column = 0; column < columnCount(); ++column)
+        SetCells(column, row, QString());
+}
+
 int StringGrid::Row() const {
     return std::max(currentRow(), 0) + 1;
 }

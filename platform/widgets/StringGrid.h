@@ -15,6 +15,8 @@ public:
     void SetRowCount(int count);
     QString Cells(int column, int row) const;
     void SetCells(int column, int row, const QString& text);
+    // Empties every cell of a row.
+    void ClearRow(int row);
     int Row() const;
     void SetRow(int row);
     void SetColumns(const QStringList& titles, const QList<int>& widths);
