@@ -106,10 +106,12 @@ void TForm1::TakeBackNewAlarm(bool stored, bool rewriteFile) {
     if (!stored)
         return;
     FAlarmLines.removeLast();
-    if (FAlarmLines.isEmpty())
-        DeleteLogonShortcut();
+    // The entry goes only once the file no longer holds a stored alarm: a failed rewrite leaves the
+    // file, the lines and the entry in step.
     if (rewriteFile)
         SaveAlarmList(FAlarmLines);
+    if (FAlarmLines.isEmpty())
+        DeleteLogonShortcut();
 }
 
 // The inputs as at start: clock mode, "今回のみ通知する", 00:00, no ringing, level 0, no text. Each

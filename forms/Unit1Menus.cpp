@@ -111,8 +111,14 @@ void TForm1::AbortAllNotifiers() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    // The user's close (the title bar, Alt+F4, the window manager's menu) asks first.
     if (!FClosingByProgram) {
+        // A disabled window takes no close request: while the Confirm preview is open, the question
+        // would hide under it and block its close button.
+        if (!isEnabled()) {
+            event->ignore();
+            return;
+        }
+        // The user's close (the title bar, Alt+F4, the window manager's menu) asks first.
         if (ShowMessageBox(this, Messages::CloseQuestion(), Messages::kQuestionStyle) != IDOK) {
             event->ignore();
             return;
@@ -120,8 +126,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
         AbortAllNotifiers();
     }
     event->accept();
-    // Closing the main window, and only that, ends the program.
-    QCoreApplication::quit();
+    // Closing the main window, and only that, ends the program. quit() would first ask every other
+    // window to close and give up if one refuses, as an alarm window on screen does; exit() ends the
+    // event loops without asking.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::X1Click() {

@@ -89,7 +89,20 @@ void WriteTextFileLines(const QString& path, const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
+    WriteFileAtomically(path, bytes);
+}
+
+void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // QSaveFile only buffers write(); on a full disk the real write fails inside commit(), which would
+    // still rename the short temporary file over the old one. So the data is flushed and checked first,
+    // and a failed write is cancelled: the old file stays as it was.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, reason));
+    }
+    if (!file.commit())
         throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, file.errorString()));
 }

@@ -26,3 +26,7 @@ QStringList SplitTextLines(const QString& text);
 // QSaveFile writes a temporary file, flushes it to the disk (fdatasync) and only then renames it over
 // the old one, so a crash or a power loss leaves the old content or the new, never a torn or empty file.
 void WriteTextFileLines(const QString& path, const QStringList& lines);
+
+// Replaces the file atomically with the bytes, as WriteTextFileLines does. A write that fails (a full
+// disk, a size limit) throws Exception and leaves the old file untouched.
+void WriteFileAtomically(const QString& path, const QByteArray& bytes);

@@ -1,12 +1,13 @@
 #include "storage/LogonShortcut.h"
 
 #include "platform/AutostartFolder.h"
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
 #include "storage/WorkFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -67,9 +68,11 @@ void CreateLogonShortcut() {
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
         return;
     const QByteArray text = LogonShortcutText(QDir::current().absoluteFilePath(WorkFiles::WorkFolder())).toUtf8();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size())
-        file.commit();
+    try {
+        WriteFileAtomically(path, text);
+    } catch (const Exception&) {
+        // Making the entry fails silently: the alarms still ring while the program runs.
+    }
 }
 
 void DeleteLogonShortcut() {

@@ -2,6 +2,7 @@
 
 #include "platform/ProductName.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QQueue>
 
@@ -45,13 +46,28 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     if (style & MB_TOPMOST)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    // Modal to its owner only, never to the whole program (QDialog::exec would block every window):
+    // alarm windows must go on popping up, ringing and answering their own buttons and keys while a
+    // question waits. A box without an owner blocks nothing.
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
+    QEventLoop answered;
+    QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    answered.exec(QEventLoop::DialogExec);
+    // Anything but OK is Cancel, also the end of the program while the box waits.
+    return box.clickedButton() && box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
 }
 
 namespace MessageBoxScript {
 
 void Enable() {
     gScripted = true;
+}
+
+void Disable() {
+    gScripted = false;
 }
 
 void QueueAnswer(int answer, std::function<void()> whileShown) {

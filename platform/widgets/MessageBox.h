@@ -18,7 +18,8 @@ inline constexpr unsigned MB_TOPMOST = 0x40000;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
-// Shows the box modally and returns IDOK or IDCANCEL (closing an OK/Cancel box counts as Cancel).
+// Shows the box and waits for the answer, IDOK or IDCANCEL (closing an OK/Cancel box counts as Cancel).
+// The box is modal to its owner window only; the program's other windows stay usable meanwhile.
 int ShowMessageBox(QWidget* owner, const QString& text, unsigned style);
 
 // Test seam. While scripted, no box appears: each call is recorded and answered from the queue, or,
@@ -33,6 +34,8 @@ struct ShownBox {
 };
 
 void Enable();
+// Real boxes again, for a test that answers one itself.
+void Disable();
 // whileShown runs as if during the box's own event loop, before the answer is given.
 void QueueAnswer(int answer, std::function<void()> whileShown = {});
 QList<ShownBox> TakeShown();

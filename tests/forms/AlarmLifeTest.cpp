@@ -118,6 +118,24 @@ TEST_F(AlarmLifeTest, AnAlarmThatCannotBeStoredIsTakenBackAndReported) {
     EXPECT_EQ(Form2->StringGrid1->RowCount(), 3);
 }
 
+TEST_F(AlarmLifeTest, ACancelWhoseRewriteFailsKeepsTheAutostartEntryOfTheLineLeftInTheFile) {
+    StartWith({});
+    Form1->FAlarmKind = akDaily;
+    Form1->FAlarmDateTime = Time(7, 30);
+    // The list file becomes unwritable while the question waits; Cancel cannot take the line back.
+    MessageBoxScript::QueueAnswer(IDCANCEL, [this] {
+        QFile::remove(ProgramPath("work/alarm_notification_list.dat"));
+        QDir().mkpath(ProgramPath("work/alarm_notification_list.dat"));
+    });
+    QMetaObject::invokeMethod(Form1->Button2, &QPushButton::click, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->FAlarmCount, 0);
+    EXPECT_TRUE(QFile::exists(Shortcut())) << "the entry went although the file could not be rewritten";
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].Style, Messages::kErrorStyle);
+}
+
 TEST_F(AlarmLifeTest, AStoredAlarmWithoutTheLogonStarterEndsTheProgramAfterTheErrorBox) {
     StartWith({});
     QFile::remove(ProgramPath("work/startup"));

@@ -4,6 +4,11 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using TextFileTest = ProgramFolderTest;
 
 TEST(TextLines, SplitAtCrLfAndCrLfWithoutAFinalEmptyLine) {
@@ -48,4 +53,32 @@ TEST_F(TextFileTest, FailedWriteThrowsAndKeepsTheOldContent) {
     QDir().mkpath(ProgramPath("blocked.txt")); // a folder where the file should be
     EXPECT_THROW(WriteTextFileLines("blocked.txt", {"a"}), Exception);
     EXPECT_EQ(ReadFile("dir/keep.txt"), QByteArray("old\r\n"));
+}
+
+// A write that fails for real, past the start of the file: a child process whose file size limit is a
+// few bytes (SIGXFSZ ignored, so each write past it fails with EFBIG), as a full disk fails it.
+TEST_F(TextFileTest, AWriteThatFailsOnTheDiskThrowsAndLeavesTheOldFileWhole) {
+    const QByteArray old = "1,1899/12/30 07:30:00.000,15,5,\"起床\"\r\n";
+    WriteFile("list.dat", old);
+    const QStringList lines(200, QStringLiteral("1,1899/12/30 08:00:00.000,15,5,\"会議\""));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            WriteTextFileLines("list.dat", lines);
+        } catch (const Exception& e) {
+            code = e.Message().contains(QStringLiteral("list.dat")) ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed write was reported as success";
+    EXPECT_EQ(ReadFile("list.dat"), old);
+    EXPECT_EQ(QDir(ProgramPath()).entryList(QDir::Files | QDir::Hidden), QStringList({"list.dat"}));
 }
