@@ -134,3 +134,33 @@ click_tray_icon() {
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 
 window_iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
+
+# Places in the main window's client area (the menu bar is 23 pixels high above the form's layout).
+EDIT1="44 160"; EDIT2="116 160"; COMBO="260 160"; TIMER_METHOD="189 97"; EDIT4="115 230"
+RING_NONE="390 97"; RING_1S="462 97"; RING_15S="536 97"; PLUS="598 158"; MEMO="568 238"; EXECUTE="658 328"
+# Places in the list window's client area.
+LIST_ROW2="100 77"; LIST_DELETE="683 288"
+
+# Sets a timer of a few seconds through the main window as a user does, with a ringing time button
+# and level 5, executes it and answers OK; the main window then goes to the tray.
+set_timer_alarm() {
+  main=$1 seconds=$2 ringing=$3
+  xdotool windowactivate --sync "$main"
+  click_in "$main" $TIMER_METHOD
+  click_in "$main" $EDIT4; xdotool key ctrl+a BackSpace type "$seconds"
+  click_in "$main" $ringing
+  for _ in 1 2 3 4 5; do click_in "$main" $PLUS; done
+  click_in "$main" $EXECUTE
+  box=$(wait_for_window 'ネモリア' 0 "$main") || fail "no question after 実行"
+  xdotool windowactivate --sync "$box" key Return
+  wait_until tray_icon_present || fail "the main window did not go to the tray"
+}
+
+# Brings the main window back from the tray with a click on the icon and prints its id.
+main_window_from_tray() {
+  click_tray_icon 1
+  wait_for_window 'ネモリア' 700 || fail "a click on the tray icon did not bring the main window back"
+}
+
+# The name of the active window, as the window manager tells it.
+active_window_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }

@@ -9,9 +9,6 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/e2e_lib.sh"
 export SDL_AUDIODRIVER=dummy
 
-# Places in the main window's client area (the menu bar is 23 pixels high above the form's layout).
-EDIT1="44 160"; EDIT2="116 160"; COMBO="260 160"; RING_1S="462 97"; PLUS="598 158"; MEMO="568 238"; EXECUTE="658 328"
-
 start_desktop
 wait_for_tray
 PROGRAM=$(new_program_folder "$BUILT")

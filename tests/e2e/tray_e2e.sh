@@ -1,7 +1,8 @@
 #!/bin/sh
 # End-to-end checks of the main window's life in the tray, run inside xvfb-run by CTest: minimise →
 # window gone, icon in the tray, information box; a click on the icon → window back; close →
-# question → Cancel keeps it running, OK ends it with the list unchanged; Exit from the tray menu;
+# question → Esc keeps it running, Enter ends it with the list unchanged, answered by keyboard alone
+# after the trip through the tray; Exit from the tray menu;
 # without a tray, minimise leaves a minimised window that activating restores.
 set -eu
 BUILT="$1"
@@ -18,30 +19,39 @@ printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
 MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
 sleep 1
 
-# --- minimise into the tray, and back with a click on the icon ----------------------------------
+# --- minimise into the tray, back with a click on the icon, then close: keyboard only ------------
+# Every key goes wherever the focus is, as a person's does; nothing is activated by the script.
 xdotool windowminimize "$MAIN"
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising"
 [ "$(window_width "$BOX")" -lt 700 ] || fail "the main window came back instead of the box"
 wait_until tray_icon_present || fail "no tray icon after minimising"
 [ -z "$(visible_windows 'ネモリア' | grep -v "$BOX" || true)" ] || fail "the main window is still visible"
-xdotool windowactivate --sync "$BOX" key Return
-pass "minimise: window hidden, icon in the tray, information box"
+wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the information box has no focus"
+xdotool key Return
+wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ネモリア\$' 2>/dev/null)\" ]" || fail "Enter did not answer the box"
+pass "minimise: window hidden, icon in the tray, information box answered by Enter"
 click_tray_icon 1
 MAIN=$(wait_for_window 'ネモリア' 700) || fail "a click on the icon did not bring the window back"
 wait_until tray_icon_absent || fail "the tray icon stayed after the window came back"
-pass "a click on the tray icon brings the window back"
+wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $MAIN ]" || fail "the window came back without the focus"
+pass "a click on the tray icon brings the window back with the focus"
 
-# --- close: Cancel keeps running, OK ends with the list unchanged --------------------------------
-close_window "$MAIN"
+# The close question answers its keys after the trip through the tray: Esc goes on, Enter ends.
+xdotool key alt+F4
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on close"
-xdotool windowactivate --sync "$BOX" key Escape
-sleep 1
+wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the question has no focus"
+xdotool key Escape
+wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "Esc did not answer the close question"
 kill -0 "$RUNNING" || fail "Cancel ended the program"
-pass "close, Cancel: the program runs on"
-close_main_window "$MAIN"
-wait_exit "$RUNNING" 0 || fail "close, OK: the program did not end"
+pass "close, Esc: the program runs on"
+wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $MAIN ]" || fail "the focus did not come back to the window"
+xdotool key alt+F4
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on the second close"
+wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the second question has no focus"
+xdotool key Return
+wait_exit "$RUNNING" 0 || fail "close, Enter: the program did not end"
 [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the list changed"
-pass "close, OK: the program ended, the list unchanged"
+pass "close, Enter: the program ended, the list unchanged"
 
 # --- Exit from the tray menu ---------------------------------------------------------------------
 "$PROGRAM/nemoria" & RUNNING=$!

@@ -80,6 +80,14 @@ TEST_F(MenusTest, TheUsersCloseAsksAndOnlyOkEndsWithEveryAlarmStopped) {
     EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), kDaily);
 }
 
+TEST_F(MenusTest, WhileTheConfirmPreviewDisablesTheWindowItsCloseIsIgnoredWithoutAQuestion) {
+    Form1->setEnabled(false);
+    EXPECT_FALSE(Form1->close());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
+    Form1->setEnabled(true);
+}
+
 TEST_F(MenusTest, ExitStopsEveryAlarmAsksNothingAndKeepsTheFileAndTheEntry) {
     for (QAction* exit : {Form1->X1, Form1->N5}) {
         Form1->show();
