@@ -7,6 +7,7 @@
 #include "platform/widgets/WindowFront.h"
 #include "storage/AlarmRow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 
@@ -122,8 +123,10 @@ void TForm3::Release() {
 }
 
 void TForm3::Arm() {
-    if (FIndex >= 0)
+    if (FIndex >= 0) {
         FWaiting = true;
+        FLastWatched = Now();
+    }
     Timer1->SetEnabled(true);
 }
 
@@ -140,6 +143,13 @@ void TForm3::Timer1Timer() {
         return;
     }
     if (FWaiting) {
+        const bool missed = TriggerWindowPassedUnseen(now);
+        FLastWatched = now;
+        if (missed) {
+            FWaiting = false;
+            PopUpMissed();
+            return;
+        }
         if (!AlarmTimeHasCome(now)) {
             SleepUntilTheWindowOpens(now);
             return;
@@ -178,6 +188,28 @@ void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
         Timer1->SleepFor(std::min(untilOpen, kMaxSleepMs));
 }
 
+// Whether the whole trigger window of a clock alarm lay between the last watching tick and this one:
+// the computer slept, the program was stopped, or the clock jumped over it. Such an alarm would
+// otherwise be lost without a word.
+bool TForm3::TriggerWindowPassedUnseen(TDateTime now) const {
+    if (FKind == akTimer || FLastWatched == 0)
+        return false;
+    const qint64 at = DateTimeMs(now), last = DateTimeMs(FLastWatched);
+    if (FKind == akOnDate) {
+        const qint64 opened = DateTimeMs(FAlarmTime) - kLeadMs;
+        return last < opened && opened + kLeadMs + kMinuteMs <= at;
+    }
+    // The latest occurrence of the window's opening, at or before now.
+    const qint64 sinceOpened = MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime) - kLeadMs, TimeOfDayMs(now));
+    const qint64 opened = at - sinceOpened;
+    if (last >= opened || sinceOpened < kLeadMs + kMinuteMs)
+        return false;
+    if (FKind != akWeekdays)
+        return true;
+    const int day = DayOfTheWeek(FromMs(opened + kLeadMs));
+    return day != 6 && day != 7;
+}
+
 bool TForm3::AlarmTimeHasCome(TDateTime now) {
     switch (FKind) {
     case akTimer:
@@ -213,8 +245,53 @@ void TForm3::SetTimerCell(const QString& remaining) {
 }
 
 void TForm3::PopUp() {
+    CreateControls(); // which centres the window first
+    PlaceInCascade();
     // Show, raise and activate on top; no synthetic input that could press something elsewhere.
     ShowInFront(this);
+}
+
+// Alarms due together would open exactly on top of one another, and a silent one could hide a ringing
+// one. Each window that pops up while others are on screen takes the first free step of a cascade,
+// 24 px down and right from the centre, so every one shows a corner; past the screen's edge the
+// cascade starts again at its top-left corner.
+void TForm3::PlaceInCascade() {
+    QList<int> taken;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (const auto* other = qobject_cast<TForm3*>(window); other && other != this && other->isVisible())
+            taken << other->FCascadeStep;
+    FCascadeStep = 0;
+    while (taken.contains(FCascadeStep))
+        ++FCascadeStep;
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    constexpr int kStep = 24;
+    const QRect area = screen->availableGeometry();
+    const QSize size = frameGeometry().size();
+    QPoint at = area.center() - rect().center() + QPoint(kStep, kStep) * FCascadeStep;
+    if (!area.contains(QRect(at, size))) {
+        const int room = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / kStep + 1);
+        at = area.topLeft() + QPoint(kStep, kStep) * (FCascadeStep % room);
+    }
+    move(at);
+}
+
+// A passed alarm shows its text at once, silently (a ring hours late helps nobody), and waits for
+// its close like an alarm whose ringing has ended.
+void TForm3::PopUpMissed() {
+    PopUp();
+    FTickCount = 1;
+    Timer1->SetEnabled(false);
+    Image2->hide();
+    Label1->setText(QStringLiteral("通知時刻を過ぎていました。"));
+    Button1->setEnabled(false);
+    OfferClose();
+}
+
+void TForm3::OfferClose() {
+    Button2->setEnabled(true);
+    Button2->setFocus();
 }
 
 void TForm3::EndRinging() {
@@ -228,8 +305,7 @@ void TForm3::EndRinging() {
     } else if (FKind == akTimer) {
         SetTimerCell(RemainingText(0, 0));
     }
-    Button2->setEnabled(true);
-    Button2->setFocus();
+    OfferClose();
 }
 
 void TForm3::RingTick() {
@@ -264,8 +340,7 @@ void TForm3::Button1Click() {
     Image2->hide();
     Label1->setText(QStringLiteral("アラームを停止しました。"));
     Button1->setEnabled(false);
-    Button2->setEnabled(true);
-    Button2->setFocus();
+    OfferClose();
 }
 
 void TForm3::Button2Click() {
@@ -302,6 +377,7 @@ void TForm3::WaitOutTheMinute(TDateTime now) {
     ResetForNextFiring();
     FTickCount = 0;
     FWaiting = true;
+    FLastWatched = now;
     Timer1->SetEnabled(true);
 }
 

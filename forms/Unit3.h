@@ -64,6 +64,8 @@ public:
     bool FAbortRequested = false;
     // A closed daily or weekday alarm waiting for its minute to pass before it watches again.
     bool FClosedWaiting = false;
+    // When the alarm last watched for its time (0 before it is armed), to see a window that passed unseen.
+    TDateTime FLastWatched = 0;
 
 public slots:
     void Timer1Timer();
@@ -79,11 +81,15 @@ protected:
 private:
     void FormShow();
     void ShowText();
+    bool TriggerWindowPassedUnseen(TDateTime now) const;
     bool AlarmTimeHasCome(TDateTime now);
     void SleepUntilTheWindowOpens(TDateTime now);
     bool InTriggerWindow(TDateTime now) const;
     bool TimerCountdownEnded(TDateTime now);
     void PopUp();
+    void PlaceInCascade();
+    void PopUpMissed();
+    void OfferClose();
     void EndRinging();
     void RingTick();
     void SetTimerCell(const QString& remaining);
@@ -93,4 +99,5 @@ private:
     QString FNoAlarmText; // Label1's first text, which a repeating alarm shows again when it re-arms
     QString FText;
     bool FSilentPhase = false; // the silent notifier plays on every second tick
+    int FCascadeStep = 0;      // the window's place in the cascade of alarms on screen
 };

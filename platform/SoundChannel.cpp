@@ -39,6 +39,8 @@ QByteArray ReadResource(const QString& name) {
 constexpr Uint16 kPromptFrames = 4096; // 85 to 93 ms
 constexpr Uint16 kQuietFrames = 16384; // about 0.35 s
 constexpr Uint64 kQuietAfterMs = 5'000;
+// How often the silent replay looks for a lost device again.
+constexpr Uint64 kRetryAfterLossMs = 2'000;
 
 } // namespace
 
@@ -55,23 +57,15 @@ SoundChannel::~SoundChannel() {
 }
 
 bool SoundChannel::OpenDevice(bool prompt) {
+    if (FDevice != 0 && SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED)
+        DropLostDevice();
     if (FDevice != 0) {
         if (FPrompt == prompt)
             return true;
         SDL_CloseAudioDevice(FDevice);
         FDevice = 0;
-    } else if (FTriedDevice) {
-        return false; // no sound on this machine
-    } else {
-        FTriedDevice = true;
-        // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
-        SDL_SetHint("SDL_APP_NAME", name.constData());
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
+    } else if (!StartAudio(prompt)) {
+        return false;
     }
     SDL_AudioSpec wanted{};
     // The output's own rate where the system tells it: a sound server then mixes the stream as it is,
@@ -91,6 +85,7 @@ bool SoundChannel::OpenDevice(bool prompt) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    FLost = false;
     // A reopened device of another format needs the sounds converted anew.
     if (obtained.format != FFormat || obtained.channels != FChannels || obtained.freq != FRate) {
         FResourceCache.clear();
@@ -105,6 +100,40 @@ bool SoundChannel::OpenDevice(bool prompt) {
     FPosition = 0;
     SDL_PauseAudioDevice(FDevice, 0);
     return true;
+}
+
+// Starts SDL's audio for a device to open. A machine where the first try found none has no sound; a
+// device that was lost (its sound server restarted, a headset went) is looked for again, by an alarm
+// at once and by the silent replay every few seconds, so that the first beep after it is back is heard.
+bool SoundChannel::StartAudio(bool prompt) {
+    if (FTriedDevice && !FLost)
+        return false;
+    const Uint64 now = SDL_GetTicks64();
+    if (FLost && !prompt && now - FLastTry < kRetryAfterLossMs)
+        return false;
+    FLastTry = now;
+    if (!FTriedDevice) {
+        FTriedDevice = true;
+        // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
+        SDL_SetHint("SDL_APP_NAME", name.constData());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
+    }
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+// SDL marks a device whose output went away as stopped and never reopens it; its driver's connection
+// (a sound server's) is gone too, so the whole audio subsystem starts again at the next open.
+void SoundChannel::DropLostDevice() {
+    SDL_CloseAudioDevice(FDevice);
+    FDevice = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FLost = true;
+    FLastTry = 0;
+    FCurrent = nullptr;
+    FPosition = 0;
 }
 
 const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {

@@ -25,10 +25,9 @@ struct SoundRequest {
 };
 
 // The program's one sound channel: at most one sound plays at a time, asynchronously, on an SDL
-// audio device that is opened at the first play. Each source is converted to the device's format once
-// and kept, so playing never decodes or reads a file again. Without an audio device every call does
-// nothing and the program carries on silently. A WAV image that is not plain, well-formed PCM plays
-// nothing.
+// audio device that is opened at the first play, and opened again when it was lost. Each source is converted to the
+// device's format once and kept, so playing never decodes or reads a file again. Without an audio device every call
+// does nothing and the program carries on silently. A WAV image that is not plain, well-formed PCM plays nothing.
 class SoundChannel {
 public:
     static SoundChannel& Instance();
@@ -59,6 +58,8 @@ public:
 private:
     // Opens the device with the short buffer (prompt) or the long one, reopening it to change.
     bool OpenDevice(bool prompt);
+    bool StartAudio(bool prompt);
+    void DropLostDevice();
     const std::vector<quint8>* Converted(const SoundSource& source);
     void Start(const std::vector<quint8>* samples);
     static void FillBuffer(void* channel, quint8* stream, int length);
@@ -68,6 +69,8 @@ private:
     bool FRecording = false;
     std::vector<SoundRequest> FRecorded;
     bool FTriedDevice = false;
+    bool FLost = false; // the device went away; it is opened again once it is back
+    quint64 FLastTry = 0;
     bool FPrompt = true;
     quint64 FLastPromptPlay = 0;
     quint32 FDevice = 0;

@@ -363,3 +363,29 @@ TEST_F(AlarmLifeTest, ALogonStartWithNothingToResumeEndsQuietly) {
     EXPECT_TRUE(Form1->FClosingByProgram);
     EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
 }
+
+TEST_F(AlarmLifeTest, APassedAlarmGoesOnAsItsKindDoesOnceClosed) {
+    StartWith({kDaily});
+    SetClock(QDateTime(QDate(2026, 12, 16), QTime(10, 25)));
+    Execute(akOnce, Time(10, 30), QStringLiteral("ゴミ出し"), IDOK, 15, 5);
+    Form1->FNotifiers[0]->Arm(); // the daily alarm, as a logon start arms it
+    TForm3* daily = Form1->FNotifiers[0];
+    TForm3* once = Form1->FNotifiers[1];
+    Tick(22 * 3'600'000); // slept over both: 10:30 today and 07:30 the next morning
+    ASSERT_TRUE(daily->isVisible());
+    ASSERT_TRUE(once->isVisible());
+
+    QTest::mouseClick(once->Button2, Qt::LeftButton);
+    ReleaseDeferred();
+    EXPECT_EQ(Alarms(), QStringList({"起床"}));
+    QTest::mouseClick(daily->Button2, Qt::LeftButton);
+    EXPECT_FALSE(daily->isVisible());
+    EXPECT_TRUE(daily->FWaiting);
+    EXPECT_EQ(daily->Label1->text(), QStringLiteral("※ アラームなし"));
+    EXPECT_EQ(ListFile(), kDaily + "\r\n");
+    // It rings as usual at its next day.
+    Clock::SetForTest(QDateTime(QDate(2026, 12, 18), QTime(7, 29, 59, 600)));
+    TickTimer::TickAllForTest();
+    EXPECT_TRUE(daily->isVisible());
+    EXPECT_EQ(daily->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+}

@@ -230,3 +230,80 @@ TEST_F(NotifierTest, AWaitingAlarmSleepsUntilItsWindowOpensButNeverLongerThanTen
     TickTimer::TickAllForTest();
     EXPECT_EQ(timer->Timer1->RemainingSleepMs(), 0);
 }
+
+TEST_F(NotifierTest, AnAlarmWhoseWholeWindowPassedBetweenTwoTicksShowsOnceSilently) {
+    enum Outcome { Waits, Rings, ShowsPassed };
+    const TDateTime onDate = EncodeDate(2026, 12, 16) + TimeOfDay(10, 30);
+    const struct {
+        const char* What;
+        AlarmKind Kind;
+        TDateTime Alarm;
+        QDateTime Armed;
+        qint64 JumpMs; // the clock at the next tick, as after a suspend or a stopped program
+        Outcome Expected;
+    } cases[] = {
+        {"once, slept over its minute", akOnce, TimeOfDay(10, 30), At(2026, 12, 16, 10, 25), 6 * 60'000, ShowsPassed},
+        {"once, woke up inside its minute", akOnce, TimeOfDay(10, 30), At(2026, 12, 16, 10, 25), 5 * 60'000 + 30'000,
+         Rings},
+        {"once, woke up as the minute ends", akOnce, TimeOfDay(10, 30), At(2026, 12, 16, 10, 25), 6 * 60'000 - 1,
+         Rings},
+        {"daily, across midnight", akDaily, TimeOfDay(0, 0), At(2026, 12, 16, 23, 50), 20 * 60'000, ShowsPassed},
+        {"daily, a whole day", akDaily, TimeOfDay(7, 30), At(2026, 12, 16, 10, 25), 24 * 3'600'000, ShowsPassed},
+        {"weekdays, slept over Friday's", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 18, 7, 0), 3'600'000, ShowsPassed},
+        {"weekdays, slept over Saturday's", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 19, 7, 0), 3'600'000, Waits},
+        {"on date, slept over it", akOnDate, onDate, At(2026, 12, 16, 10, 25), 3'600'000, ShowsPassed},
+        {"on date, woke up before it", akOnDate, onDate, At(2026, 12, 16, 10, 25), 4 * 60'000, Waits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto notifier = Armed(c.Kind, c.Alarm, c.Armed, 15, kLevel5);
+        TickTimer::TickAllForTest();
+        ASSERT_FALSE(notifier->isVisible());
+        Tick(c.JumpMs);
+        if (c.Expected == Waits) {
+            EXPECT_FALSE(notifier->isVisible());
+            EXPECT_TRUE(notifier->FWaiting);
+            continue;
+        }
+        ASSERT_TRUE(notifier->isVisible());
+        if (c.Expected == Rings) {
+            EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+            continue;
+        }
+        EXPECT_EQ(notifier->Label1->text(), QStringLiteral("通知時刻を過ぎていました。"));
+        EXPECT_FALSE(notifier->Button1->isEnabled());
+        EXPECT_TRUE(notifier->Button2->isEnabled());
+        EXPECT_FALSE(notifier->FWaiting);
+        AlarmSounds();
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        EXPECT_TRUE(AlarmSounds().empty()) << "a late alarm rang";
+        EXPECT_TRUE(notifier->Image1->isHidden());
+    }
+}
+
+TEST_F(NotifierTest, AlarmsDueTogetherOpenAsACascadeWithinTheScreen) {
+    std::vector<std::unique_ptr<TForm3>> alarms;
+    for (int i = 0; i < 30; ++i)
+        alarms.push_back(Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600)));
+    TickTimer::TickAllForTest();
+    const QRect area = alarms[0]->screen()->availableGeometry();
+    QSet<QPoint> places;
+    for (const auto& alarm : alarms) {
+        ASSERT_TRUE(alarm->isVisible());
+        EXPECT_TRUE(area.contains(alarm->frameGeometry()))
+            << alarm->frameGeometry().x() << "," << alarm->frameGeometry().y();
+        places.insert(alarm->pos());
+    }
+    EXPECT_EQ(alarms[1]->pos() - alarms[0]->pos(), QPoint(24, 24));
+    EXPECT_EQ(alarms[2]->pos() - alarms[1]->pos(), QPoint(24, 24));
+    EXPECT_GT(places.size(), 10); // the cascade starts again only where the screen ends
+
+    // A window that pops up later takes the first free place.
+    const QPoint second = alarms[1]->pos();
+    alarms[1]->hide();
+    const auto late = Armed(akOnce, TimeOfDay(10, 22), At(2026, 12, 16, 10, 21, 59, 600));
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(late->isVisible());
+    EXPECT_EQ(late->pos(), second);
+}
