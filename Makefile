@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build program run test fast-test clean
+.PHONY: deps configure build program run test fast-test install uninstall clean
 
 deps:
 	./scripts/install-deps
@@ -21,6 +21,15 @@ program: configure
 
 run: program
 	$(BUILD_DIR)/nemoria/nemoria
+
+# For the current user, as a desktop program (see README, "Install"); PURGE=1 also removes the alarms.
+install: program
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nemoria_install
+	$(BUILD_DIR)/installer/nemoria_install install $(BUILD_DIR)/nemoria
+
+uninstall: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target nemoria_install
+	$(BUILD_DIR)/installer/nemoria_install uninstall $(if $(PURGE),--purge)
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)

@@ -1,0 +1,172 @@
+#include "installer/UserInstall.h"
+
+#include "platform/DesktopEntry.h"
+#include "platform/Exception.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProductName.h"
+#include "platform/TextFile.h"
+#include "storage/LogonShortcut.h"
+#include "storage/WorkFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace UserInstall {
+
+namespace {
+
+QString DataHome() {
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!data.isEmpty() && QDir::isAbsolutePath(data))
+        return data;
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+[[noreturn]] void Fail(const QString& what, const QString& path) {
+    throw Exception(QStringLiteral("%1: %2").arg(what, path));
+}
+
+void MakeFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        Fail(QStringLiteral("フォルダーを作成できません"), path);
+}
+
+// Replaces target by a copy of source with its permissions, through a temporary file and a rename,
+// so a failure leaves the old file whole.
+void CopyOver(const QString& source, const QString& target) {
+    MakeFolder(QFileInfo(target).path());
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part) || !QFile::setPermissions(part, QFile::permissions(source)) ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        Fail(QStringLiteral("ファイルをコピーできません"), target);
+    }
+}
+
+// Runs a desktop's cache tool where it exists; its absence or failure changes nothing that matters.
+void RunIfPresent(const QString& tool, const QStringList& arguments) {
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(tool, arguments);
+    process.waitForFinished();
+}
+
+void RefreshDesktopCaches(const Paths& paths) {
+    RunIfPresent(QStringLiteral("update-desktop-database"), {QFileInfo(paths.Launcher).path()});
+    const QString theme = DataHome() + QStringLiteral("/icons/hicolor");
+    if (QFile::exists(theme + QStringLiteral("/index.theme")))
+        RunIfPresent(QStringLiteral("gtk-update-icon-cache"), {QStringLiteral("-q"), QStringLiteral("-t"), theme});
+}
+
+void RefuseWhileRunning() {
+    if (ProgramIsRunning())
+        throw Exception(QStringLiteral("ネモリアが起動中です。メニューの「ファイル」→「アプリケーションの終了」"
+                                       "（またはトレイアイコンのメニューの「アプリケーションの終了」）で終了してから、"
+                                       "もう一度実行してください。"));
+}
+
+bool IsUserData(const QString& relative) {
+    return UserDataFiles().contains(relative);
+}
+
+void RemoveFile(const QString& path) {
+    if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        if (!QFile::remove(path))
+            Fail(QStringLiteral("ファイルを削除できません"), path);
+}
+
+} // namespace
+
+Paths InstalledPaths() {
+    const QString data = DataHome();
+    return {data + QStringLiteral("/nemoria"), data + QStringLiteral("/applications/nemoria.desktop"),
+            data + QStringLiteral("/icons/hicolor/scalable/apps/nemoria.svg")};
+}
+
+QStringList UserDataFiles() {
+    return {WorkFiles::AlarmList(), WorkFiles::LogonFlag(), WorkFiles::Links(), WorkFiles::SoundPack()};
+}
+
+QString LauncherText(const QString& program) {
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Version=1.0\n"
+                          "Name=ネモリア\n"
+                          "GenericName=アラーム通知\n"
+                          "Comment=時刻やタイマーでアラームを鳴らし、通知文をお知らせします\n"
+                          "Exec=%1\n"
+                          "TryExec=%2\n"
+                          "Icon=nemoria\n"
+                          "Terminal=false\n"
+                          "Categories=Utility;Clock;\n"
+                          "StartupNotify=true\n"
+                          "StartupWMClass=nemoria\n")
+        .arg(DesktopExecArgument(program), DesktopEntryString(program));
+}
+
+bool ProgramIsRunning() {
+    InstanceLock lock(QString::fromUtf16(kProductName));
+    return lock.Acquire() == InstanceLock::Result::AlreadyRunning;
+}
+
+void Install(const QString& builtFolder, const QString& iconFile) {
+    RefuseWhileRunning();
+    const Paths paths = InstalledPaths();
+    const QDir built(QFileInfo(builtFolder).absoluteFilePath());
+    if (!QFileInfo(built.filePath(QStringLiteral("nemoria"))).isExecutable())
+        Fail(QStringLiteral("ビルドされたプログラムがありません"), built.filePath(QStringLiteral("nemoria")));
+    QDirIterator files(built.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString relative = built.relativeFilePath(source);
+        const QString target = paths.ProgramFolder + u'/' + relative;
+        // The user's data is copied in only while it is missing: an upgrade keeps the alarms.
+        if (IsUserData(relative) && QFileInfo::exists(target))
+            continue;
+        CopyOver(source, target);
+    }
+    MakeFolder(QFileInfo(paths.Launcher).path());
+    WriteFileAtomically(paths.Launcher, LauncherText(paths.ProgramFolder + QStringLiteral("/nemoria")).toUtf8());
+    CopyOver(iconFile, paths.Icon);
+    RefreshDesktopCaches(paths);
+}
+
+void Uninstall(bool purge) {
+    RefuseWhileRunning();
+    const Paths paths = InstalledPaths();
+    RemoveFile(paths.Launcher);
+    RemoveFile(paths.Icon);
+    // The autostart entry goes only when it is the installed program's: another copy's stays.
+    const QString entry = LogonShortcutPath();
+    QFile entryFile(entry);
+    if (!entry.isEmpty() && entryFile.open(QIODevice::ReadOnly) &&
+        entryFile.readAll() == LogonShortcutText(paths.ProgramFolder + QStringLiteral("/work")).toUtf8())
+        RemoveFile(entry);
+    const QDir folder(paths.ProgramFolder);
+    QDirIterator files(paths.ProgramFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (purge || !IsUserData(folder.relativeFilePath(path)))
+            RemoveFile(path);
+    }
+    // Folders left empty go; a folder with the user's files stays.
+    QDirIterator folders(paths.ProgramFolder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList emptied;
+    while (folders.hasNext())
+        emptied.prepend(folders.next());
+    for (const QString& path : emptied << paths.ProgramFolder)
+        QDir().rmdir(path);
+    RefreshDesktopCaches(paths);
+}
+
+} // namespace UserInstall

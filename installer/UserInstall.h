@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Installs the program folder for the current user, as a desktop program, and removes it again.
+// Everything goes under the user's data folder ($XDG_DATA_HOME, ~/.local/share when unset): the
+// program folder in nemoria/, a launcher in applications/, the icon in the hicolor theme. No root.
+namespace UserInstall {
+
+struct Paths {
+    QString ProgramFolder;
+    QString Launcher;
+    QString Icon;
+};
+
+// Where the installation goes for the current environment.
+Paths InstalledPaths();
+
+// The files of the work folder that belong to the user: an upgrade never replaces them, and only a
+// purge removes them.
+QStringList UserDataFiles();
+
+// The launcher's text for the installed program at an absolute path.
+QString LauncherText(const QString& program);
+
+// Whether a copy of the program runs for this user, asked of its single-instance guard.
+bool ProgramIsRunning();
+
+// Copies the built program folder in, replacing the program's own files and keeping the user's data,
+// and writes the launcher and the icon. Throws Exception with a message for the user on failure.
+void Install(const QString& builtFolder, const QString& iconFile);
+
+// Removes the launcher, the icon, the autostart entry of the installed program and the program's
+// files; the user's data files stay unless purge. Throws Exception on failure.
+void Uninstall(bool purge);
+
+} // namespace UserInstall

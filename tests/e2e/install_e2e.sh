@@ -1,0 +1,63 @@
+#!/bin/sh
+# End-to-end check of the per-user installation, run inside xvfb-run by CTest, with a home folder
+# whose path holds a space and Japanese: install and validate the launcher; start the program from the
+# launcher as a desktop does; an install while it runs is refused; a second install keeps the stored
+# alarm; uninstall leaves only the user's data, and a purge leaves nothing.
+set -eu
+BUILT="$1"
+INSTALLER="$2"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+export SDL_AUDIODRIVER=dummy
+
+start_desktop
+export HOME="$E2E_ROOT/ユーザー の家"
+export XDG_CONFIG_HOME="$HOME/.config"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+DATA="$HOME/.local/share"
+FOLDER="$DATA/nemoria"
+LAUNCHER="$DATA/applications/nemoria.desktop"
+ICON="$DATA/icons/hicolor/scalable/apps/nemoria.svg"
+ENTRY="$XDG_CONFIG_HOME/autostart/ネモリアの起動.desktop"
+
+"$INSTALLER" install "$BUILT" || fail "the install failed"
+for file in "$FOLDER/nemoria" "$FOLDER/work/startup" "$FOLDER/work/user_manual.pdf" "$LAUNCHER" "$ICON"; do
+  [ -f "$file" ] || fail "not installed: $file"
+done
+desktop-file-validate "$LAUNCHER" || fail "the launcher does not validate"
+grep -qx 'Icon=nemoria' "$LAUNCHER" || fail "the launcher names no icon"
+pass "installed; the launcher validates"
+
+# A stored alarm, as the program keeps it; the launcher then starts the program as a desktop does.
+LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
+printf '%s\r\n' "$LINE" > "$FOLDER/work/alarm_notification_list.dat"
+run_desktop_exec "$LAUNCHER"
+MAIN=$(wait_for_window 'ネモリア' 700) || fail "the launcher did not start the program"
+[ -f "$ENTRY" ] || fail "the started program made no autostart entry"
+grep -q "$FOLDER/work/startup" "$ENTRY" || fail "the autostart entry does not point at the installed starter"
+pass "the launcher starts the installed program"
+
+if "$INSTALLER" install "$BUILT" 2>"$E2E_ROOT/refused.txt"; then fail "an install while the program runs went ahead"; fi
+grep -q 'アプリケーションの終了' "$E2E_ROOT/refused.txt" || fail "the refusal does not say how to end the program"
+if "$INSTALLER" uninstall 2>/dev/null; then fail "an uninstall while the program runs went ahead"; fi
+[ -f "$LAUNCHER" ] || fail "the refused uninstall removed the launcher"
+pass "install and uninstall refuse while the program runs"
+close_main_window "$MAIN"
+wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ネモリア\$' 2>/dev/null)\" ]" || fail "the program did not end"
+wait_until sh -c "\"$INSTALLER\" install \"$BUILT\" >/dev/null 2>&1" || fail "the second install failed"
+[ "$(cat "$FOLDER/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the upgrade lost the alarm"
+cmp -s "$BUILT/nemoria" "$FOLDER/nemoria" || fail "the upgrade did not replace the program"
+pass "a second install keeps the stored alarm"
+
+"$INSTALLER" uninstall || fail "the uninstall failed"
+for file in "$LAUNCHER" "$ICON" "$ENTRY" "$FOLDER/nemoria" "$FOLDER/work/startup" "$FOLDER/work/user_manual.pdf"; do
+  [ ! -e "$file" ] || fail "left after uninstall: $file"
+done
+[ "$(cat "$FOLDER/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the uninstall lost the alarm"
+[ -f "$FOLDER/work/startup.dat" ] || fail "the uninstall removed the logon flag"
+pass "uninstall leaves only the user's data"
+"$INSTALLER" uninstall --purge || fail "the purge failed"
+[ ! -e "$FOLDER" ] || fail "the purge left $(find "$FOLDER")"
+pass "a purge leaves nothing"
+echo "e2e install: all passed"
