@@ -83,6 +83,8 @@ void TForm3::SetupTimerAlarm(int index, bool builtIn, const QString& text, const
     FIndex = index;
     FKind = akTimer;
     FAlarmTime = duration;
+    // Counted from its own start, so that each shown second lasts a whole second.
+    Timer1->SetPhase(TickTimer::Phase::OwnStart);
     SetupRinging(builtIn, ringSeconds, text, sound);
     FTimerText = FormatTimerDuration(duration);
 }

@@ -7,99 +7,90 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
-#include <limits>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A sleeping timer counts as awake this close to its wake-up, so a wake-up on the grid just before it
-// (the grid is the system clock's, the sleep the monotonic clock's) does not miss it.
+// A sleeping timer counts as awake this close to its wake-up, so a tick on the system clock's grid just
+// before it (the grid is the system clock's, the sleep the monotonic clock's) does not miss it.
 constexpr qint64 kWakeToleranceMs = 50;
+// After a tick the next one is at least this far away, even when the wake-up came late.
+constexpr qint64 kMinGapMs = 100;
+// Timers due this close together share a wake-up.
+constexpr qint64 kShareMs = 2;
 
-// The enabled timers, in the order they were enabled, and the one wake-up they share.
-struct Schedule {
-    std::vector<TickTimer*> Enabled;
+} // namespace
+
+// The enabled timers by the time of their next tick, and the one wake-up they share.
+struct TickSchedule {
+    using Key = std::pair<qint64, quint64>; // due time, enabling order
+    std::map<Key, TickTimer*> Queue;
     QTimer* WakeUp = nullptr;
     bool Waking = false;
+    quint64 NextOrder = 0;
+
+    static TickSchedule& Instance() {
+        static TickSchedule schedule;
+        return schedule;
+    }
+
+    void Insert(TickTimer* timer) { Queue.emplace(Key{timer->FDueAt, timer->FOrder}, timer); }
+    void Remove(TickTimer* timer) { Queue.erase(Key{timer->FDueAt, timer->FOrder}); }
+
+    void ScheduleWakeUp() {
+        if (Waking)
+            return;
+        if (!WakeUp) {
+            WakeUp = new QTimer();
+            WakeUp->setTimerType(Qt::PreciseTimer);
+            WakeUp->setSingleShot(true);
+            QObject::connect(WakeUp, &QTimer::timeout, [] { Instance().Wake(false); });
+        }
+        if (Queue.empty()) {
+            WakeUp->stop();
+            return;
+        }
+        WakeUp->start(int(std::max<qint64>(Queue.begin()->first.first - TickTimer::MonotonicMs(), 0)));
+    }
+
+    // A real wake-up ticks the timers that are due; a test's wake-up ticks them all.
+    void Wake(bool all) {
+        // Every tick of this wake-up happens at one instant: the clock is read once for all of them.
+        const NowSnapshot now;
+        const qint64 monotonic = TickTimer::MonotonicMs();
+        // A tick may enable, disable or destroy timers (its own and others): work on a guarded list.
+        std::vector<QPointer<TickTimer>> due;
+        for (const auto& [key, timer] : Queue) {
+            if (!all && key.first > monotonic + kShareMs)
+                break;
+            due.emplace_back(timer);
+        }
+        struct WakingScope {
+            WakingScope() { Instance().Waking = true; }
+            // The next wake-up is worked out once, after all the ticks, even if one of them throws.
+            ~WakingScope() {
+                Instance().Waking = false;
+                Instance().ScheduleWakeUp();
+            }
+        } scope;
+        for (const QPointer<TickTimer>& timer : due) {
+            if (!timer || !timer->Enabled())
+                continue;
+            // The next tick of its phase, unless the tick itself puts the timer to sleep or away.
+            timer->Requeue(timer->PhasePointFrom(monotonic + kMinGapMs));
+            timer->Tick();
+        }
+    }
 };
 
-Schedule& TheSchedule() {
-    static Schedule schedule;
-    return schedule;
-}
-
-// Real time that neither clock changes nor the settable clock move.
-qint64 MonotonicMs() {
+qint64 TickTimer::MonotonicMs() {
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
     return clock.elapsed();
 }
-
-void ScheduleNextWakeUp();
-
-void WakeAll(bool honourSleep) {
-    Schedule& schedule = TheSchedule();
-    // Every tick of this wake-up happens at one instant: the clock is read once for all of them.
-    const NowSnapshot now;
-    const qint64 monotonic = MonotonicMs();
-    // A tick may enable, disable or destroy timers (its own and others): work on a guarded copy.
-    std::vector<QPointer<TickTimer>> due;
-    for (TickTimer* timer : schedule.Enabled)
-        if (!honourSleep || timer->WakeAt() <= monotonic + kWakeToleranceMs)
-            due.emplace_back(timer);
-    {
-        // The next wake-up is worked out once, after all the ticks, even if one of them throws.
-        struct Waking {
-            Waking() { TheSchedule().Waking = true; }
-            ~Waking() {
-                TheSchedule().Waking = false;
-                ScheduleNextWakeUp();
-            }
-        } waking;
-        for (const QPointer<TickTimer>& timer : due)
-            if (timer && timer->Enabled())
-                timer->Tick();
-    }
-}
-
-// The wake-ups fall on the whole and half seconds of the system clock. An alarm's trigger window opens
-// 500 ms before its (whole-minute) time, so its first tick comes exactly then, and the pop-ups of many
-// alarms due together have half a second to appear before their time. While every timer sleeps, the
-// next wake-up is the earliest of their wake-ups.
-void ScheduleNextWakeUp() {
-    Schedule& schedule = TheSchedule();
-    if (schedule.Waking || !schedule.WakeUp)
-        return;
-    if (schedule.Enabled.empty()) {
-        schedule.WakeUp->stop();
-        return;
-    }
-    qint64 earliest = std::numeric_limits<qint64>::max();
-    for (const TickTimer* timer : schedule.Enabled)
-        earliest = std::min(earliest, timer->WakeAt());
-    const qint64 sleep = std::max<qint64>(earliest - MonotonicMs(), 0);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    // The grid point nearest to the wake-up, and never now or before.
-    qint64 at = (now + sleep + TickTimer::kIntervalMs / 2) / TickTimer::kIntervalMs * TickTimer::kIntervalMs;
-    while (at <= now)
-        at += TickTimer::kIntervalMs;
-    schedule.WakeUp->start(int(at - now));
-}
-
-void UpdateWakeUp() {
-    Schedule& schedule = TheSchedule();
-    if (!schedule.WakeUp) {
-        schedule.WakeUp = new QTimer();
-        schedule.WakeUp->setTimerType(Qt::PreciseTimer);
-        schedule.WakeUp->setSingleShot(true);
-        QObject::connect(schedule.WakeUp, &QTimer::timeout, [] { WakeAll(true); });
-    }
-    ScheduleNextWakeUp();
-}
-
-} // namespace
 
 TickTimer::TickTimer(QObject* parent) : QObject(parent) {}
 
@@ -107,33 +98,62 @@ TickTimer::~TickTimer() {
     SetEnabled(false);
 }
 
+qint64 TickTimer::PhasePointFrom(qint64 monotonic) const {
+    qint64 offset = 0;
+    if (FPhase == Phase::OwnStart) {
+        offset = monotonic - FPhaseStart;
+    } else {
+        // The system clock's time at that moment, on its grid of whole and half seconds.
+        offset = QDateTime::currentMSecsSinceEpoch() + (monotonic - MonotonicMs());
+    }
+    const qint64 past = ((offset % kIntervalMs) + kIntervalMs) % kIntervalMs;
+    return past == 0 ? monotonic : monotonic + (kIntervalMs - past);
+}
+
+void TickTimer::Requeue(qint64 dueAt) {
+    TickSchedule& schedule = TickSchedule::Instance();
+    schedule.Remove(this);
+    FDueAt = dueAt;
+    schedule.Insert(this);
+    schedule.ScheduleWakeUp();
+}
+
 void TickTimer::SetEnabled(bool enabled) {
     if (enabled == FEnabled)
         return;
-    FEnabled = enabled;
-    FWakeAt = 0;
-    std::vector<TickTimer*>& list = TheSchedule().Enabled;
-    if (enabled)
-        list.push_back(this);
-    else
-        list.erase(std::find(list.begin(), list.end(), this));
-    UpdateWakeUp();
+    TickSchedule& schedule = TickSchedule::Instance();
+    FSleepUntil = 0;
+    if (!enabled) {
+        schedule.Remove(this);
+        FEnabled = false;
+        schedule.ScheduleWakeUp();
+        return;
+    }
+    FEnabled = true;
+    FOrder = schedule.NextOrder++;
+    const qint64 now = MonotonicMs();
+    FPhaseStart = now;
+    FDueAt = FPhase == Phase::OwnStart ? now + kIntervalMs : PhasePointFrom(now + 1);
+    schedule.Insert(this);
+    schedule.ScheduleWakeUp();
 }
 
 void TickTimer::SleepFor(qint64 milliseconds) {
-    FWakeAt = MonotonicMs() + milliseconds;
-    UpdateWakeUp();
+    if (!FEnabled)
+        return;
+    FSleepUntil = MonotonicMs() + milliseconds;
+    Requeue(PhasePointFrom(std::max(FSleepUntil - kWakeToleranceMs, MonotonicMs() + kMinGapMs)));
 }
 
 qint64 TickTimer::RemainingSleepMs() const {
-    return std::max<qint64>(FWakeAt - MonotonicMs(), 0);
+    return FSleepUntil == 0 ? 0 : std::max<qint64>(FSleepUntil - MonotonicMs(), 0);
 }
 
 void TickTimer::Tick() {
-    FWakeAt = 0;
+    FSleepUntil = 0;
     emit Timer();
 }
 
 void TickTimer::TickAllForTest() {
-    WakeAll(false);
+    TickSchedule::Instance().Wake(true);
 }

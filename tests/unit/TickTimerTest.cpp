@@ -1,6 +1,7 @@
 #include "platform/TickTimer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -54,4 +55,57 @@ TEST(TickTimer, ATestWakeUpTicksEveryEnabledTimerAsleepOrNot) {
     sleeper.SleepFor(60'000);
     TickTimer::TickAllForTest();
     EXPECT_EQ(ticks, 1);
+}
+
+// A countdown's ticks fall every 500 ms from its own start; a clock alarm's on the system clock's whole
+// and half seconds. Both share the wake-ups and keep their phase after a sleep.
+TEST(TickTimer, EachTimerKeepsThePhaseOfItsKind) {
+    TickTimer countdown, clock;
+    countdown.SetPhase(TickTimer::Phase::OwnStart);
+    std::vector<qint64> countdownDue, clockOffGrid;
+    int clockTicks = 0;
+    const qint64 started = TickTimer::MonotonicMs();
+    countdown.SetEnabled(true);
+    clock.SetEnabled(true);
+    EXPECT_EQ(countdown.DueAt(), started + TickTimer::kIntervalMs);
+    const auto offGrid = [&clock] {
+        const qint64 wall = QDateTime::currentMSecsSinceEpoch() + (clock.DueAt() - TickTimer::MonotonicMs());
+        const qint64 off = ((wall % TickTimer::kIntervalMs) + TickTimer::kIntervalMs) % TickTimer::kIntervalMs;
+        return std::min(off, TickTimer::kIntervalMs - off);
+    };
+    clockOffGrid.push_back(offGrid());
+    QObject::connect(&countdown, &TickTimer::Timer, [&] {
+        countdownDue.push_back(countdown.DueAt());
+        if (countdownDue.size() == 2)
+            countdown.SleepFor(1'200);
+    });
+    QObject::connect(&clock, &TickTimer::Timer, [&] {
+        ++clockTicks;
+        clockOffGrid.push_back(offGrid());
+    });
+    ASSERT_TRUE(RunUntil([&] { return countdownDue.size() == 4; }));
+    for (size_t i = 0; i < countdownDue.size(); ++i)
+        EXPECT_EQ((countdownDue[i] - started) % TickTimer::kIntervalMs, 0) << "tick " << i;
+    EXPECT_GE(countdownDue[2] - countdownDue[1], 1'000) << "the sleep was cut short";
+    EXPECT_GE(clockTicks, 3);
+    for (const qint64 off : clockOffGrid)
+        EXPECT_LE(off, 2) << "a clock tick off the system clock's half seconds";
+}
+
+// Only the timers that are due are touched: a thousand sleepers leave a wake-up alone.
+TEST(TickTimer, AWakeUpTicksOnlyTheDueTimers) {
+    std::vector<std::unique_ptr<TickTimer>> sleepers;
+    int sleeperTicks = 0;
+    for (int i = 0; i < 1'000; ++i) {
+        sleepers.push_back(std::make_unique<TickTimer>());
+        QObject::connect(sleepers.back().get(), &TickTimer::Timer, [&] { ++sleeperTicks; });
+        sleepers.back()->SetEnabled(true);
+        sleepers.back()->SleepFor(60'000);
+    }
+    TickTimer awake;
+    int awakeTicks = 0;
+    QObject::connect(&awake, &TickTimer::Timer, [&] { ++awakeTicks; });
+    awake.SetEnabled(true);
+    ASSERT_TRUE(RunUntil([&] { return awakeTicks == 3; }));
+    EXPECT_EQ(sleeperTicks, 0);
 }
