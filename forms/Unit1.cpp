@@ -8,6 +8,7 @@
 #include "platform/Pause.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
+#include "platform/widgets/TabOrder.h"
 #include "platform/widgets/TrayIcon.h"
 #include "storage/AlarmListFile.h"
 #include "storage/LogonShortcut.h"
@@ -74,6 +75,16 @@ void TForm1::SetUpWindow() {
     RadioGroup1->SetItemIndex(0);
     RadioGroup2->SetItemIndex(0);
     DateTimePicker1->hide();
+    // Tab follows the layout from the top left to the bottom right; the text box passes Tab on.
+    QList<QWidget*> order;
+    for (QAbstractButton* item : RadioGroup1->Buttons())
+        order << item;
+    order << Edit1 << Edit2 << ComboBox1 << DateTimePicker1 << Edit3 << Edit4;
+    for (QAbstractButton* item : RadioGroup2->Buttons())
+        order << item;
+    order << TrackBar1 << Memo1 << Button1 << Button2;
+    SetTabOrder(order);
+    Memo1->setTabChangesFocus(true);
     adjustSize();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -128,7 +139,9 @@ void TForm1::FormShow() {
     // The inputs start in their initial state: every field shows its position as two digits.
     for (UpDown* upDown : {UpDown1, UpDown2, UpDown3, UpDown4})
         upDown->Associate()->setText(TwoDigits(upDown->Position()));
-    RadioGroup1->setFocus();
+    // As from the keyboard, so that the control shows its focus mark at once.
+    RadioGroup1->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (FResumeAtLogon)
         QMetaObject::invokeMethod(this, &TForm1::ResumeFromLogon, Qt::QueuedConnection);
 }

@@ -119,7 +119,7 @@ void TForm1::TakeBackNewAlarm(bool stored, bool rewriteFile) {
 void TForm1::ResetInputs() {
     FAlarmKind = akOnce;
     RadioGroup1->SetItemIndex(0);
-    RadioGroup1->setFocus();
+    RadioGroup1->setFocus(Qt::TabFocusReason);
     SetNumberInput(UpDown1, Label1, true);
     SetNumberInput(UpDown2, Label2, true);
     ComboBox1->setEnabled(true);

@@ -8,9 +8,18 @@ RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {
     layout->setContentsMargins(8, 2, 8, 2);
     layout->setSpacing(4);
     connect(&FButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            emit Click();
+        if (!checked)
+            return;
+        FollowSelection();
+        emit Click();
     });
+}
+
+void RadioGroup::FollowSelection() {
+    QAbstractButton* selected = FButtons.checkedButton();
+    for (QAbstractButton* button : FButtons.buttons())
+        button->setFocusPolicy(button == selected || !selected ? Qt::StrongFocus : Qt::ClickFocus);
+    setFocusProxy(selected);
 }
 
 void RadioGroup::setItems(const QStringList& items) {
@@ -43,4 +52,5 @@ void RadioGroup::Relayout() {
         grid->addWidget(button, rows > 0 ? i % rows : 0, rows > 0 ? i / rows : 0);
     }
     SetItemIndex(checked);
+    FollowSelection();
 }

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // A titled group of radio buttons laid out in columns, addressed by item index; Click is raised
-// whenever the selected item changes.
+// whenever the selected item changes. As in the classic group, Tab reaches only the selected item and
+// the arrow keys move within the group; the group's focus is its selected item.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -15,12 +16,15 @@ public:
     void setColumns(int columns);
     int ItemIndex() const { return FButtons.checkedId(); }
     void SetItemIndex(int index);
+    // The item buttons, in item order, for the window's tab order.
+    QList<QAbstractButton*> Buttons() const { return FButtons.buttons(); }
 
 signals:
     void Click();
 
 private:
     void Relayout();
+    void FollowSelection();
 
     QButtonGroup FButtons;
     QStringList FItems;

@@ -65,8 +65,13 @@ bool UpDown::OfferChange(int value, Direction direction) {
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FField && event->type() == QEvent::FocusOut)
-        emit Exit();
+    // The classic field's exit: the focus went to another control. A window that merely lost the focus
+    // (a box, a menu, an alarm popping up, another program) does not leave the field.
+    if (watched == FField && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
+            emit Exit();
+    }
     if (watched == FField && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {

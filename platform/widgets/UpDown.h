@@ -8,8 +8,8 @@ class QLineEdit;
 // from the field's text whenever it is asked for; a step offers the next position, with wrap-around,
 // to ChangingEx first and writes the plain number into the field only when allowed; Click follows a
 // step that changed the position. The Up and Down keys in the field step as the arrows do. The field
-// takes only digits from the keyboard (a pasted text is not filtered), and Exit is raised when it
-// loses the focus.
+// takes only digits from the keyboard (a pasted text is not filtered), and Exit is raised when the
+// focus moves from it to another control (not when the whole window loses the focus).
 class UpDown : public QWidget {
     Q_OBJECT
 public:

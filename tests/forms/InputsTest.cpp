@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -238,10 +240,15 @@ TEST_F(InputsTest, TheDateIsNeverBeforeTheCurrentMinuteAndCanBeCancelled) {
     EXPECT_EQ(Form1->FAlarmKind, akOnce);
 }
 
-TEST_F(InputsTest, APastedTextThatIsNoNumberIsReportedAndNothingElseBreaks) {
+TEST_F(InputsTest, APastedTextThatIsNoNumberIsReportedOnceAndNothingElseBreaks) {
     QApplication::clipboard()->setText(QStringLiteral("x"));
     Form1->Edit1->setFocus();
     Form1->Edit1->selectAll();
+    // The error box takes the focus from the window, which is no leaving of the field.
+    MessageBoxScript::QueueAnswer(IDOK, [] {
+        QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(Form1->Edit1, &deactivated);
+    });
     QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("x"));
     const auto shown = MessageBoxScript::TakeShown();
@@ -324,4 +331,105 @@ TEST_F(InputsTest, ConfirmPreviewsTheAlarmAndKeepsTheMainWindowDisabledUntilItIs
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_EQ(Form1->FPreviewNotifier, nullptr);
     EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(InputsTest, TabWalksTheWindowFromTopLeftToBottomRightAndLeavesTheTextBox) {
+    const auto walk = [](int steps) {
+        QList<QWidget*> visited{QApplication::focusWidget()};
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        return visited;
+    };
+    ASSERT_EQ(QApplication::focusWidget(), Form1->RadioGroup1->Buttons().at(0));
+    EXPECT_TRUE(Form1->testAttribute(Qt::WA_KeyboardFocusChange)) << "no focus mark at the first showing";
+    const QList<QWidget*> clock = walk(8);
+    EXPECT_EQ(clock.mid(0, 6), (QList<QWidget*>{Form1->RadioGroup1->Buttons().at(0), Form1->Edit1, Form1->Edit2,
+                                                Form1->ComboBox1, Form1->RadioGroup2->Buttons().at(0), Form1->Memo1}));
+    EXPECT_TRUE(Form1->Memo1->toPlainText().isEmpty()) << "Tab was typed into the text";
+    EXPECT_TRUE(clock.contains(Form1->Button1) || !Form1->Button1->isEnabled());
+
+    // The timer mode and a ringing time: the selected items, the timer fields and the level in between.
+    ChooseTimerMode();
+    QTest::mouseClick(Form1->RadioGroup2->Buttons().at(2), Qt::LeftButton);
+    Form1->RadioGroup1->setFocus(Qt::TabFocusReason);
+    Type(Form1->Edit4, QStringLiteral("5"));
+    Form1->RadioGroup1->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> timer = walk(7);
+    EXPECT_EQ(timer, (QList<QWidget*>{Form1->RadioGroup1->Buttons().at(1), Form1->Edit3, Form1->Edit4,
+                                      Form1->RadioGroup2->Buttons().at(2), Form1->TrackBar1, Form1->Memo1,
+                                      Form1->Button1, Form1->Button2}));
+    // Within a group the arrow keys move the selection.
+    Form1->RadioGroup2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 3);
+    EXPECT_EQ(Form1->FRingSeconds, 60);
+}
+
+TEST_F(InputsTest, OnlyMovingTheFocusToAnotherControlLeavesAField) {
+    Type(Form1->Edit1, QStringLiteral("24"));
+    Form1->L1->popup(Form1->mapToGlobal(QPoint(60, 0))); // the menu takes the keyboard for a while
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->L1->isVisible(); }));
+    Form1->L1->close();
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+        QFocusEvent away(QEvent::FocusOut, reason);
+        QApplication::sendEvent(Form1->Edit1, &away);
+    }
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("24"));
+    Form1->Edit1->setFocus();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
+    EXPECT_EQ(Form1->Edit1->text(), QString()); // above the range: removed when the field is left
+}
+
+TEST_F(InputsTest, TheWheelAndTheThumbPreviewLikeEveryOtherWayOfChangingTheLevel) {
+    QTest::mouseClick(Form1->RadioGroup2->Buttons().at(2), Qt::LeftButton); // 約15秒
+    TrackBar* bar = Form1->TrackBar1;
+    Form1->TrackBar1->setFocus();
+    const auto wheel = [bar](int steps) {
+        const QPoint at = bar->rect().center();
+        QWheelEvent event(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &event);
+    };
+    // Up the wheel to level 1: the level's preview plays and "－" can be used again.
+    wheel(1);
+    EXPECT_EQ(bar->Position(), 1);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(1)}));
+    EXPECT_TRUE(Form1->Label6->isEnabled());
+    bar->SetPosition(9);
+    Previews();
+    wheel(1);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(10)}));
+    EXPECT_FALSE(Form1->Label7->isEnabled()) << "＋ stays enabled at level 10";
+    wheel(-10);
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_TRUE(Previews().empty()); // level 0 is silent
+    EXPECT_FALSE(Form1->Label6->isEnabled()) << "－ stays enabled at level 0";
+
+    // The thumb: nothing on the press; while dragged, every move that leaves the level as it is plays
+    // it again; the release plays the level reached.
+    for (int level = 1; level <= 5; ++level)
+        QTest::keyClick(bar, Qt::Key_Right);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    const QPoint thumb =
+        bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar).center();
+    Previews();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+    ASSERT_TRUE(bar->isSliderDown());
+    EXPECT_TRUE(Previews().empty()) << "a press on the thumb played";
+    QTest::mouseMove(bar, thumb + QPoint(1, 0));
+    EXPECT_EQ(bar->Position(), 5);
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(5)}));
+    QTest::mouseMove(bar, thumb + QPoint(bar->width() / 10 * 2, 0));
+    EXPECT_GT(bar->Position(), 5);
+    EXPECT_TRUE(Previews().empty()); // a move to a new level only shows it
+    const int reached = bar->Position();
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(bar->width() / 10 * 2, 0));
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(reached)}));
 }
