@@ -75,7 +75,7 @@ void TForm1::SetUpWindow() {
     RadioGroup1->SetItemIndex(0);
     RadioGroup2->SetItemIndex(0);
     DateTimePicker1->hide();
-    // Tab follows the layout from the top left to the bottom right; the text box passes Tab on.
+    // Tab follows the layout from the top left to the bottom right.
     QList<QWidget*> order;
     for (QAbstractButton* item : RadioGroup1->Buttons())
         order << item;
@@ -84,7 +84,6 @@ void TForm1::SetUpWindow() {
         order << item;
     order << TrackBar1 << Memo1 << Button1 << Button2;
     SetTabOrder(order);
-    Memo1->setTabChangesFocus(true);
     adjustSize();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());

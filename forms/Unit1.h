@@ -94,7 +94,7 @@ private:
     void SetUpMenus();
     void SetUpInputs();
     void SetUpLevels();
-    void SetButtonsEnabled(bool enabled);
+    void SetButtonsEnabled(bool enabled, const QString& missing = QString());
     bool ClockFieldsValid();
     void CheckDate();
     void SetNumberInput(UpDown* upDown, QLabel* label, bool enabled);

@@ -30,9 +30,19 @@ void TForm1::SetUpInputs() {
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
 }
 
-void TForm1::SetButtonsEnabled(bool enabled) {
-    Button1->setEnabled(enabled);
-    Button2->setEnabled(enabled);
+// While the two commands cannot be used, their tooltip says what is missing.
+namespace {
+
+const QString kClockMissing = QStringLiteral("時（00から23）と分（00から59）を入力してください。");
+const QString kTimerZero = QStringLiteral("タイマに00分00秒は設定できません。");
+
+} // namespace
+
+void TForm1::SetButtonsEnabled(bool enabled, const QString& missing) {
+    for (QPushButton* button : {Button1, Button2}) {
+        button->setEnabled(enabled);
+        button->setToolTip(enabled ? QString() : missing);
+    }
 }
 
 // The hour and the minute are both there and in range; a pasted text that is no number throws.
@@ -43,7 +53,7 @@ bool TForm1::ClockFieldsValid() {
 
 void TForm1::Edit1Change() {
     if (!ClockFieldsValid()) {
-        SetButtonsEnabled(false);
+        SetButtonsEnabled(false, kClockMissing);
         return;
     }
     if (FAlarmKind == akOnce || FAlarmKind == akDaily || FAlarmKind == akWeekdays) {
@@ -56,7 +66,7 @@ void TForm1::Edit1Change() {
 
 void TForm1::DateTimePicker1Enter() {
     if (!ClockFieldsValid()) {
-        SetButtonsEnabled(false);
+        SetButtonsEnabled(false, kClockMissing);
         return;
     }
     CheckDate();
@@ -66,17 +76,22 @@ void TForm1::DateTimePicker1Enter() {
 void TForm1::CheckDate() {
     FAlarmDateTime = FromQDateTime(QDateTime(DateTimePicker1->date(), QTime(0, 0))) +
                      EncodeTime(StrToInt(Edit1->text()), StrToInt(Edit2->text()), 0, 0);
-    SetButtonsEnabled(FAlarmDateTime >= StartOfMinute(Now()));
+    SetButtonsEnabled(FAlarmDateTime >= StartOfMinute(Now()), QStringLiteral("設定した日時は既に過ぎています。"));
 }
 
 void TForm1::Edit3Change() {
     if (RadioGroup1->ItemIndex() == 0)
         return;
-    const bool valid = !Edit3->text().isEmpty() && !Edit4->text().isEmpty() &&
-                       (StrToInt(Edit3->text()) > UpDown3->Min() || StrToInt(Edit4->text()) > UpDown4->Min()) &&
-                       StrToInt(Edit4->text()) <= UpDown4->Max();
-    if (!valid) {
-        SetButtonsEnabled(false);
+    if (Edit3->text().isEmpty() || Edit4->text().isEmpty()) {
+        SetButtonsEnabled(false, QStringLiteral("タイマの分と秒を入力してください。"));
+        return;
+    }
+    if (StrToInt(Edit4->text()) > UpDown4->Max()) {
+        SetButtonsEnabled(false, QStringLiteral("秒は00から59までで入力してください。"));
+        return;
+    }
+    if (StrToInt(Edit3->text()) == UpDown3->Min() && StrToInt(Edit4->text()) == UpDown4->Min()) {
+        SetButtonsEnabled(false, kTimerZero);
         return;
     }
     const int minutes = StrToInt(Edit3->text()), seconds = StrToInt(Edit4->text());
@@ -136,7 +151,7 @@ void TForm1::RadioGroup1Click() {
     Label5->setEnabled(timer);
     if (timer) {
         FAlarmKind = akTimer;
-        SetButtonsEnabled(false);
+        SetButtonsEnabled(false, kTimerZero);
     } else {
         FAlarmKind = akOnce;
         FAlarmDateTime = 0;

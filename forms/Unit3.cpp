@@ -52,7 +52,6 @@ void TForm3::CreateControls() {
     Image2->setPixmap(BellPixmap(BellGrey));
     Image3->setPixmap(BellPixmap(BellBlue));
     Image1->hide();
-    Memo1->setTabChangesFocus(true);
     FNoAlarmText = Label1->text();
     if (!FText.isEmpty())
         ShowText();

@@ -1,7 +1,54 @@
 #include "platform/widgets/DateTimePicker.h"
 
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+// The drop-down calendar in the Japanese manner: the year before the month ("2026年12月"), and the
+// days that cannot be chosen (before the earliest date) drawn greyed out.
+class PickerCalendar : public QCalendarWidget {
+public:
+    explicit PickerCalendar(QWidget* parent = nullptr) : QCalendarWidget(parent) {
+        auto* month = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        auto* year = findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+        auto* yearEdit = findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+        QWidget* bar = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+        auto* layout = bar ? qobject_cast<QHBoxLayout*>(bar->layout()) : nullptr;
+        if (!month || !year || !yearEdit || !layout)
+            return;
+        layout->removeWidget(year);
+        layout->removeWidget(yearEdit);
+        const int at = layout->indexOf(month);
+        layout->insertWidget(at, yearEdit);
+        layout->insertWidget(at, year);
+        yearEdit->setSuffix(QStringLiteral("年"));
+        const auto showYear = [year](int shown) { year->setText(QStringLiteral("%1年").arg(shown)); };
+        connect(this, &QCalendarWidget::currentPageChanged, year, showYear);
+        showYear(yearShown());
+    }
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override {
+        if (date >= minimumDate() && date <= maximumDate()) {
+            QCalendarWidget::paintCell(painter, rect, date);
+            return;
+        }
+        painter->save();
+        painter->setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 DateTimePicker::DateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
     setCalendarPopup(true);
+    setCalendarWidget(new PickerCalendar(this));
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!FProgramChange)
             emit Change();

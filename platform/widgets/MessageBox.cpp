@@ -2,9 +2,18 @@
 
 #include "platform/ProductName.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QMessageBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
 #include <QQueue>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -16,13 +25,126 @@ struct ScriptedAnswer {
 QQueue<ScriptedAnswer> gAnswers;
 QList<MessageBoxScript::ShownBox> gShown;
 
-QMessageBox::Icon IconOf(unsigned style) {
-    if (style & MB_ICONERROR)
-        return QMessageBox::Critical;
-    if (style & MB_ICONINFORMATION)
-        return QMessageBox::Information;
-    return QMessageBox::NoIcon;
+enum class Picture { Information, Error, Ok, Cancel };
+
+// The box's pictures are drawn for the screen's pixel ratio, so they stay sharp at any scale.
+QPixmap Draw(Picture picture, int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, size, size);
+    const qreal unit = size / 32.0;
+    switch (picture) {
+    case Picture::Information:
+    case Picture::Error: {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(picture == Picture::Error ? QColor(0xd3, 0x2f, 0x2f) : QColor(0x1e, 0x6f, 0xd9));
+        painter.drawEllipse(box.adjusted(unit, unit, -unit, -unit));
+        painter.setPen(QPen(Qt::white, 3.5 * unit, Qt::SolidLine, Qt::RoundCap));
+        if (picture == Picture::Error) {
+            painter.drawLine(QPointF(11, 11) * unit, QPointF(21, 21) * unit);
+            painter.drawLine(QPointF(21, 11) * unit, QPointF(11, 21) * unit);
+        } else {
+            painter.drawPoint(QPointF(16, 9.5) * unit);
+            painter.drawLine(QPointF(16, 14.5) * unit, QPointF(16, 23) * unit);
+        }
+        break;
+    }
+    case Picture::Ok: {
+        painter.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 4 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath check;
+        check.moveTo(QPointF(6, 17) * unit);
+        check.lineTo(QPointF(13, 24) * unit);
+        check.lineTo(QPointF(26, 9) * unit);
+        painter.drawPath(check);
+        break;
+    }
+    case Picture::Cancel:
+        painter.setPen(QPen(QColor(0xc6, 0x28, 0x28), 4 * unit, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(8, 8) * unit, QPointF(24, 24) * unit);
+        painter.drawLine(QPointF(24, 8) * unit, QPointF(8, 24) * unit);
+        break;
+    }
+    return pixmap;
 }
+
+// A quoted name (「ネモリア」) is never broken across lines: its characters are joined.
+QString KeepQuotedNamesWhole(const QString& text) {
+    QString out;
+    int depth = 0;
+    for (const QChar c : text) {
+        if (depth > 0 && c != u'」' && !out.isEmpty() && out.back() != u'「')
+            out += QChar(0x2060); // word joiner
+        out += c;
+        if (c == u'「')
+            ++depth;
+        else if (c == u'」' && depth > 0)
+            --depth;
+    }
+    return out;
+}
+
+// The box as the classic call draws it: the icon beside the text, as wide as the text's longest line
+// up to three quarters of the screen (so a text breaks only at its own line breaks, where it can),
+// and OK (with Cancel) below on the right.
+class ClassicBox : public QDialog {
+public:
+    ClassicBox(QWidget* owner, const QString& text, unsigned style) : QDialog(owner) {
+        setWindowTitle(QString::fromUtf16(kProductName));
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       ((style & MB_TOPMOST) ? Qt::WindowStaysOnTopHint : Qt::Widget));
+        FOkCancel = (style & MB_OKCANCEL) != 0;
+        const qreal ratio = owner ? owner->devicePixelRatioF() : qApp->devicePixelRatio();
+
+        auto* icon = new QLabel(this);
+        if (style & (MB_ICONERROR | MB_ICONINFORMATION))
+            icon->setPixmap(Draw(style & MB_ICONERROR ? Picture::Error : Picture::Information, 32, ratio));
+        icon->setAlignment(Qt::AlignTop);
+        // The program's texts break lines with CR LF, as the classic call expects; Qt wants LF alone.
+        auto* message =
+            new QLabel(KeepQuotedNamesWhole(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), this);
+        message->setTextFormat(Qt::PlainText);
+        message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        int longest = 0;
+        for (const QString& line : message->text().split(u'\n'))
+            longest = std::max(longest, message->fontMetrics().horizontalAdvance(line));
+        const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        const int limit = screen ? screen->availableGeometry().width() * 3 / 4 - 120 : 800;
+        message->setWordWrap(longest > limit);
+        message->setFixedWidth(std::min(longest, limit) + 2);
+
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+        ok->setIcon(QIcon(Draw(Picture::Ok, 16, ratio)));
+        ok->setDefault(true);
+        if (FOkCancel) {
+            QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+            cancel->setIcon(QIcon(Draw(Picture::Cancel, 16, ratio)));
+        }
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        auto* body = new QHBoxLayout();
+        body->setSpacing(16);
+        body->addWidget(icon, 0, Qt::AlignTop);
+        body->addWidget(message, 1);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(20, 20, 16, 12);
+        layout->setSpacing(16);
+        layout->addLayout(body);
+        layout->addWidget(buttons);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        ok->setFocus();
+    }
+
+    // Esc and the window's close answer Cancel, or OK where OK is the only answer.
+    int Answer() const { return result() == QDialog::Accepted || !FOkCancel ? IDOK : IDCANCEL; }
+
+private:
+    bool FOkCancel = false;
+};
 
 } // namespace
 
@@ -39,13 +161,7 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
         }
         return okCancel ? IDCANCEL : IDOK;
     }
-    // The program's texts break lines with CR LF, as the classic call expects; Qt wants LF alone.
-    QMessageBox box(IconOf(style), caption, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                    okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, owner);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(okCancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    if (style & MB_TOPMOST)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    ClassicBox box(owner, text, style);
     // Modal to its owner only, never to the whole program (QDialog::exec would block every window):
     // alarm windows must go on popping up, ringing and answering their own buttons and keys while a
     // question waits. A box without an owner blocks nothing.
@@ -56,8 +172,8 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     box.raise();
     box.activateWindow();
     answered.exec(QEventLoop::DialogExec);
-    // Anything but OK is Cancel, also the end of the program while the box waits.
-    return box.clickedButton() && box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
+    // The end of the program while the box waits leaves it unanswered, which counts as Cancel.
+    return box.Answer();
 }
 
 namespace MessageBoxScript {

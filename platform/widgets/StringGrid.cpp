@@ -37,10 +37,14 @@ void StringGrid::SetCells(int column, int row, const QString& text) {
         setHorizontalHeaderItem(column, new QTableWidgetItem(text));
         return;
     }
-    if (QTableWidgetItem* cell = item(row - 1, column))
-        cell->setText(text);
-    else
-        setItem(row - 1, column, new QTableWidgetItem(text));
+    QTableWidgetItem* cell = item(row - 1, column);
+    if (!cell) {
+        cell = new QTableWidgetItem();
+        setItem(row - 1, column, cell);
+    }
+    cell->setText(text);
+    // A cell too narrow for its text shows it cut; the whole of it can be read when the mouse rests on it.
+    cell->setToolTip(text);
 }
 
 void StringGrid::ClearRow(int row) {

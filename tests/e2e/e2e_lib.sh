@@ -26,16 +26,16 @@ new_program_folder() {
   echo "$folder"
 }
 
-window_width() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+window_height() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
 
-# Prints the id of a visible window with exactly this name, at least min_width wide and not the
-# excluded one, waiting up to 20 s.
+# Prints the id of a visible window with exactly this name, at least min_height high (the main and
+# list windows are over 300 pixels high, message boxes less) and not the excluded one, waiting up to 20 s.
 wait_for_window() {
-  name=$1 min_width=$2 exclude=${3:-}
+  name=$1 min_height=$2 exclude=${3:-}
   for _ in $(seq 1 100); do
     for id in $(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null); do
       [ "$id" = "$exclude" ] && continue
-      [ "$(window_width "$id")" -ge "$min_width" ] && { echo "$id"; return 0; }
+      [ "$(window_height "$id")" -ge "$min_height" ] && { echo "$id"; return 0; }
     done
     sleep 0.2
   done
@@ -159,7 +159,7 @@ set_timer_alarm() {
 # Brings the main window back from the tray with a click on the icon and prints its id.
 main_window_from_tray() {
   click_tray_icon 1
-  wait_for_window 'ネモリア' 700 || fail "a click on the tray icon did not bring the main window back"
+  wait_for_window 'ネモリア' 300 || fail "a click on the tray icon did not bring the main window back"
 }
 
 # The name of the active window, as the window manager tells it.

@@ -33,7 +33,7 @@ pass "installed; the launcher validates"
 LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
 printf '%s\r\n' "$LINE" > "$FOLDER/work/alarm_notification_list.dat"
 run_desktop_exec "$LAUNCHER"
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "the launcher did not start the program"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "the launcher did not start the program"
 [ -f "$ENTRY" ] || fail "the started program made no autostart entry"
 grep -q "$FOLDER/work/startup" "$ENTRY" || fail "the autostart entry does not point at the installed starter"
 pass "the launcher starts the installed program"

@@ -13,7 +13,7 @@ start_desktop
 # --- a normal start shows the main window; a second copy is refused -----------------------------
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & FIRST=$!
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 pass "main window shown"
 
 "$PROGRAM/nemoria" & SECOND=$!
@@ -30,7 +30,7 @@ PROGRAM=$(new_program_folder "$BUILT")
 rm "$PROGRAM/work/alarm_notification_list.dat"
 "$PROGRAM/nemoria" & BROKEN=$!
 BOX=$(wait_for_window 'ネモリア' 0) || fail "no message box for the missing list"
-[ "$(window_width "$BOX")" -lt 700 ] || fail "the main window appeared instead of a message box"
+[ "$(window_height "$BOX")" -lt 300 ] || fail "the main window appeared instead of a message box"
 xdotool windowactivate --sync "$BOX" key Return
 wait_exit "$BROKEN" 0 || fail "missing list: exit code not 0"
 pass "missing list: one message box, exit code 0"
@@ -39,7 +39,7 @@ pass "missing list: one message box, exit code 0"
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
 "$PROGRAM/nemoria" & USER_START=$!
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear with a stored alarm"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear with a stored alarm"
 ENTRY="$XDG_CONFIG_HOME/autostart/ネモリアの起動.desktop"
 [ -f "$ENTRY" ] || fail "no autostart entry while an alarm is stored"
 desktop-file-validate "$ENTRY" || fail "autostart entry does not validate"
@@ -47,7 +47,7 @@ close_main_window "$MAIN"
 wait_exit "$USER_START" 0 || fail "closing the main window did not end the program"
 
 run_desktop_exec "$ENTRY"
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "the logon start did not start the program"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "the logon start did not start the program"
 [ "$(od -An -c "$PROGRAM/work/startup.dat" | tr -s ' ')" = " f a l s e \r \n" ] || fail "startup.dat not reset"
 pass "logon start through the autostart entry, startup.dat back to false"
 pkill -f "$PROGRAM/nemoria" || true

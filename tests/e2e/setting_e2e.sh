@@ -13,7 +13,7 @@ start_desktop
 wait_for_tray
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & RUNNING=$!
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 sleep 1
 
 # The next minute, with at least 25 s left to type it in.

@@ -16,14 +16,14 @@ PROGRAM=$(new_program_folder "$BUILT")
 LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
 printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
 "$PROGRAM/nemoria" & RUNNING=$!
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 sleep 1
 
 # --- minimise into the tray, back with a click on the icon, then close: keyboard only ------------
 # Every key goes wherever the focus is, as a person's does; nothing is activated by the script.
 xdotool windowminimize "$MAIN"
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising"
-[ "$(window_width "$BOX")" -lt 700 ] || fail "the main window came back instead of the box"
+[ "$(window_height "$BOX")" -lt 300 ] || fail "the main window came back instead of the box"
 wait_until tray_icon_present || fail "no tray icon after minimising"
 [ -z "$(visible_windows 'ネモリア' | grep -v "$BOX" || true)" ] || fail "the main window is still visible"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the information box has no focus"
@@ -31,7 +31,7 @@ xdotool key Return
 wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ネモリア\$' 2>/dev/null)\" ]" || fail "Enter did not answer the box"
 pass "minimise: window hidden, icon in the tray, information box answered by Enter"
 click_tray_icon 1
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "a click on the icon did not bring the window back"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "a click on the icon did not bring the window back"
 wait_until tray_icon_absent || fail "the tray icon stayed after the window came back"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $MAIN ]" || fail "the window came back without the focus"
 pass "a click on the tray icon brings the window back with the focus"
@@ -55,7 +55,7 @@ pass "close, Enter: the program ended, the list unchanged"
 
 # --- Exit from the tray menu ---------------------------------------------------------------------
 "$PROGRAM/nemoria" & RUNNING=$!
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear again"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear again"
 sleep 1
 xdotool windowminimize "$MAIN"
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box"
@@ -70,7 +70,7 @@ pass "Exit from the tray menu ends the program without a question"
 # --- without a tray ------------------------------------------------------------------------------
 stop_tray
 "$PROGRAM/nemoria" & RUNNING=$!
-MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear without a tray"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear without a tray"
 sleep 1
 xdotool windowminimize "$MAIN"
 wait_until window_iconic "$MAIN" || fail "without a tray the window is not minimised"

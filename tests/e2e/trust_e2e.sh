@@ -27,7 +27,7 @@ stored_as_before() {
 
 start_program() {
   "$PROGRAM/nemoria" & RUNNING=$!
-  MAIN=$(wait_for_window 'ネモリア' 700) || fail "main window did not appear"
+  MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 }
 
 # --- the program's end while an alarm is on screen ---------------------------------------------------
@@ -92,7 +92,7 @@ MAIN=$(main_window_from_tray)
 xdotool windowactivate --sync "$MAIN" key alt+l
 sleep 0.5
 xdotool key s
-LIST=$(wait_for_window 'アラーム通知リスト' 700) || fail "no list window"
+LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "no list window"
 click_in "$LIST" $LIST_ROW2
 click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"

@@ -433,3 +433,30 @@ TEST_F(InputsTest, TheWheelAndTheThumbPreviewLikeEveryOtherWayOfChangingTheLevel
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(bar->width() / 10 * 2, 0));
     EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(reached)}));
 }
+
+TEST_F(InputsTest, WhileConfirmAndExecuteCannotBeUsedTheirTooltipSaysWhatIsMissing) {
+    const auto tips = [] {
+        EXPECT_EQ(Form1->Button1->toolTip(), Form1->Button2->toolTip());
+        return Form1->Button2->toolTip();
+    };
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(tips().isEmpty());
+    Type(Form1->Edit1, QString());
+    EXPECT_FALSE(ButtonsEnabled());
+    EXPECT_TRUE(tips().contains(QStringLiteral("時"))) << tips().toStdString();
+    Type(Form1->Edit1, QStringLiteral("7"));
+    EXPECT_TRUE(tips().isEmpty());
+
+    ChooseRepeat(3); // on a date: today at 07:00 has passed (the clock is at 10:20)
+    EXPECT_FALSE(ButtonsEnabled());
+    EXPECT_TRUE(tips().contains(QStringLiteral("過ぎています"))) << tips().toStdString();
+
+    ChooseTimerMode();
+    EXPECT_FALSE(ButtonsEnabled());
+    EXPECT_TRUE(tips().contains(QStringLiteral("00分00秒"))) << tips().toStdString();
+    Type(Form1->Edit4, QStringLiteral("75"));
+    EXPECT_TRUE(tips().contains(QStringLiteral("59"))) << tips().toStdString();
+    Type(Form1->Edit4, QStringLiteral("30"));
+    EXPECT_TRUE(ButtonsEnabled());
+    EXPECT_TRUE(tips().isEmpty());
+}

@@ -2,6 +2,9 @@
 #include "platform/Exception.h"
 #include "support/WindowsFixture.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -186,4 +189,64 @@ TEST_F(WindowsTest, TheAboutBoxShowsTheVersionAndCloses) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox));
     QTest::keyClick(AboutBox, Qt::Key_Return);
     EXPECT_FALSE(AboutBox->isVisible());
+}
+
+// A real box, answered by keys: modal to its owner only, as wide as its text up to three quarters of
+// the screen, quoted names never split, sharp pictures and buttons with their marks.
+TEST_F(WindowsTest, AMessageBoxIsModalToItsOwnerSizedToItsTextAndAnsweredByKeys) {
+    CreateWindows();
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    const auto findBox = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QDialog*>(window);
+                box && box->isVisible() && box->windowTitle() == QStringLiteral("ネモリア"))
+                return box;
+        return static_cast<QDialog*>(nullptr);
+    };
+    const struct {
+        QString Text;
+        unsigned Style;
+        Qt::Key Key;
+        int Answer;
+    } cases[] = {
+        {Messages::AlreadyRunning(), MB_OK | MB_ICONERROR, Qt::Key_Return, IDOK},
+        {Messages::ConfirmQuestion(), Messages::kQuestionStyle, Qt::Key_Escape, IDCANCEL},
+        {Messages::ExecuteQuestion(), Messages::kQuestionStyle, Qt::Key_Return, IDOK},
+        {Messages::HiddenToTray(), MB_OK | MB_ICONINFORMATION | MB_TOPMOST, Qt::Key_Escape, IDOK},
+    };
+    MessageBoxScript::Disable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString());
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* box = findBox();
+            ASSERT_NE(box, nullptr);
+            checked = true;
+            EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->width(), screen.width() * 3 / 4);
+            QLabel* text = nullptr;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().contains(u'」') || label->text().contains(u'。'))
+                    text = label;
+            ASSERT_NE(text, nullptr);
+            // It breaks lines of its own only where a line is wider than the box may be.
+            int longest = 0;
+            for (const QString& line : text->text().split(u'\n'))
+                longest = std::max(longest, text->fontMetrics().horizontalAdvance(line));
+            if (text->wordWrap())
+                EXPECT_GT(longest, text->width());
+            else
+                EXPECT_GE(text->width(), longest);
+            EXPECT_FALSE(text->text().contains(QStringLiteral("ネモリア"))) << "a quoted name can be split";
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                EXPECT_FALSE(button->icon().isNull());
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, c.Key);
+        });
+        // The owner is blocked, nothing else: the list window stays usable.
+        EXPECT_EQ(ShowMessageBox(Form1, c.Text, c.Style), c.Answer);
+        EXPECT_TRUE(checked);
+    }
+    MessageBoxScript::Enable();
 }
