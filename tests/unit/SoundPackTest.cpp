@@ -5,6 +5,11 @@
 #include "support/ZipBuilder.h"
 
 #include <QDir>
+#include <QFile>
+
+#include "platform/WavImage.h"
+
+#include <cmath>
 
 namespace {
 
@@ -173,5 +178,38 @@ TEST_F(SoundPackTest, BrokenOrHostileLevelsAreRefusedWithAMessageNamingThePack) 
         EXPECT_FALSE(message.contains(QStringLiteral("「」"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.Names))) << message.toStdString();
         ExpectOnlyThePackLeft();
+    }
+}
+
+// The free packs of the program folder load as a user's pack does, each with eleven level sounds of one
+// kind: level 0 silent, every level about 5 dB above the one below.
+TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApart) {
+    const QStringList packs = QDir(QStringLiteral(OPTIONAL_SOUNDS_DIR)).entryList({"*.dat"}, QDir::Files);
+    ASSERT_GE(packs.size(), 2);
+    for (const QString& pack : packs) {
+        SCOPED_TRACE(pack.toStdString());
+        QFile::remove(ProgramPath("work/alarm_sound.dat"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OPTIONAL_SOUNDS_DIR "/") + pack, ProgramPath("work/alarm_sound.dat")));
+        AlarmSounds sounds;
+        SetupSounds(sounds);
+        ASSERT_FALSE(sounds.UseBuiltInSounds);
+        double previous = 0;
+        for (int level = 0; level <= 10; ++level) {
+            const std::optional<WavImage> wav = ParseWavImage(sounds.Images[level]);
+            ASSERT_TRUE(wav && wav->BitsPerSample == 16 && wav->SampleBytes > 0) << "level " << level;
+            EXPECT_LT(double(wav->SampleBytes) / (wav->Channels * 2 * wav->SampleRate), 1.0)
+                << "longer than a ring second";
+            int peak = 0;
+            for (qsizetype i = 0; i + 1 < wav->SampleBytes; i += 2)
+                peak =
+                    std::max(peak, std::abs(int(qint16(quint8(wav->Samples[i]) | quint8(wav->Samples[i + 1]) << 8))));
+            if (level == 0) {
+                EXPECT_EQ(peak, 0);
+            } else if (level > 1) {
+                EXPECT_NEAR(20 * std::log10(peak / previous), 5.0, 0.3) << "level " << level;
+            }
+            previous = peak;
+        }
+        EXPECT_GT(previous, 32767 * 0.8) << "level 10 is not loud";
     }
 }

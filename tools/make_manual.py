@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""Renders the user manual from Markdown to a paged PDF: a cover with the version, a contents list
+with page numbers and links, bookmarks from the headings, page numbers in the footer.
+
+usage: make_manual.py <manual.md> <manual.css> <version> <output.pdf>
+
+Markdown becomes HTML with Python-Markdown (tables, heading ids), and WeasyPrint typesets it with the
+print stylesheet. Its fonts' text layer keeps every kanji as written, so the PDF can be searched.
+"""
+import html
+import os
+import sys
+
+import markdown
+import weasyprint
+
+
+def main(source, stylesheet, version, output):
+    with open(source, encoding="utf-8") as file:
+        text = file.read()
+    converter = markdown.Markdown(extensions=["tables", "toc", "fenced_code"],
+                                  extension_configs={"toc": {"toc_depth": "2-3"}})
+    body = converter.convert(text)
+    title, _, _ = text.partition("\n")
+    title = title.lstrip("# ").strip()
+
+    def contents(entries):
+        items = []
+        for entry in entries:
+            items.append('<li><a href="#%s">%s</a>%s</li>' % (
+                entry["id"], entry["name"], contents(entry["children"]) if entry["children"] else ""))
+        return "<ul>%s</ul>" % "".join(items)
+
+    # The title heading goes to the cover; the contents list the sections (levels 2 and 3).
+    sections = converter.toc_tokens
+    body = body.split("</h1>", 1)[1] if "</h1>" in body else body
+    document = f"""<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>{html.escape(title)}</title></head>
+<body>
+<section class="cover"><h1 class="title">{html.escape(title)}</h1>
+<p class="version">バージョン {html.escape(version)}</p></section>
+<nav class="contents"><h2 class="contents-title">目次</h2>{contents(sections)}</nav>
+<main>{body}</main>
+</body></html>"""
+    base = os.path.dirname(os.path.abspath(source))
+    weasyprint.HTML(string=document, base_url=base).write_pdf(
+        output, stylesheets=[weasyprint.CSS(filename=stylesheet)])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
