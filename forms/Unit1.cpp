@@ -157,8 +157,10 @@ void TForm1::ResumeFromLogon() {
         const QPointer<TForm3> notifier = FNotifiers[size_t(i)];
         notifier->show();
         PauseWithEvents(500);
-        if (notifier)
+        if (notifier) {
             notifier->hide();
+            notifier->ReleaseWindow();
+        }
     }
     PauseWithEvents(250);
     HideToTray();

@@ -59,6 +59,20 @@ void TForm3::CreateControls() {
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 }
 
+// A hidden notifier that waits keeps no window: its controls, its native window and the backing store
+// the window system keeps for it (hundreds of kilobytes each, with a thousand alarms) go, and are built
+// again, in their first state, when it next pops up. Never while shown, and never from inside a handler
+// of one of its controls (callers queue it).
+void TForm3::ReleaseWindow() {
+    if (isVisible() || !HasControls())
+        return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete child;
+    static_cast<Ui::TForm3&>(*this) = Ui::TForm3();
+    if (testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
 // The text box breaks lines at LF; the alarm's text carries CR LF.
 void TForm3::ShowText() {
     Memo1->setPlainText(QString(FText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -353,6 +367,7 @@ void TForm3::Button2Click() {
     }
     if (FKind == akDaily || FKind == akWeekdays) {
         hide();
+        QMetaObject::invokeMethod(this, &TForm3::ReleaseWindow, Qt::QueuedConnection);
         FClosedWaiting = true;
         WaitOutTheMinute(Now());
         return;
@@ -385,6 +400,8 @@ void TForm3::WaitOutTheMinute(TDateTime now) {
 
 // The window goes back to its first state, so the next firing can be stopped like the first.
 void TForm3::ResetForNextFiring() {
+    if (!HasControls())
+        return; // built anew, in the first state, at the pop-up
     Button1->setEnabled(true);
     Button2->setEnabled(false);
     Image1->hide();

@@ -25,6 +25,8 @@ public:
     // Builds the window's controls from its layout, once; showing the window does it too.
     void CreateControls();
     bool HasControls() const { return Label1 != nullptr; }
+    // Frees the controls and the native window of a hidden notifier; showing it builds them again.
+    void ReleaseWindow();
     // The notification text (CR LF line breaks), empty when none was given.
     const QString& Text() const { return FText; }
     void setVisible(bool visible) override;

@@ -344,6 +344,9 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
         EXPECT_TRUE(notifier->FWaiting);
         EXPECT_TRUE(notifier->Timer1->Enabled());
         EXPECT_FALSE(notifier->isVisible());
+        // Shown once, then no window is kept while it waits.
+        EXPECT_FALSE(notifier->HasControls());
+        EXPECT_FALSE(notifier->testAttribute(Qt::WA_WState_Created));
     }
     // No tray offscreen: the window is minimised so that it can be found again.
     EXPECT_TRUE(Form1->isMinimized());

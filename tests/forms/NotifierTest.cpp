@@ -307,3 +307,28 @@ TEST_F(NotifierTest, AlarmsDueTogetherOpenAsACascadeWithinTheScreen) {
     ASSERT_TRUE(late->isVisible());
     EXPECT_EQ(late->pos(), second);
 }
+
+// A closed repeating alarm keeps no window while it waits for its next day, and pops up then as new.
+TEST_F(NotifierTest, AClosedDailyAlarmKeepsNoWindowAndComesBackWhole) {
+    const auto notifier = Armed(akDaily, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600), 1, kLevel5);
+    notifier->FIndex = -2; // alone, outside the main window's alarms: its close only waits
+    notifier->FKind = akDaily;
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(notifier->isVisible());
+    QTest::mouseClick(notifier->Button1, Qt::LeftButton);
+    QTest::mouseClick(notifier->Button2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(notifier->isVisible());
+    EXPECT_FALSE(notifier->HasControls());
+    EXPECT_FALSE(notifier->testAttribute(Qt::WA_WState_Created));
+
+    Clock::SetForTest(At(2026, 12, 17, 10, 20));
+    TickTimer::TickAllForTest(); // the minute is over: watching again
+    Clock::SetForTest(At(2026, 12, 17, 10, 20, 59, 600));
+    TickTimer::TickAllForTest(); // the next day's window
+    ASSERT_TRUE(notifier->isVisible());
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+    EXPECT_TRUE(notifier->Button1->isEnabled());
+    EXPECT_FALSE(notifier->Button2->isEnabled());
+    EXPECT_EQ(notifier->Memo1->toPlainText(), QStringLiteral("起床"));
+}
