@@ -6,24 +6,13 @@
 #   xvfb-run -a sh -c 'openbox & sleep 1; trayer & sleep 1; bench/logon_memory_bench.sh build/nemoria'
 set -eu
 BUILT="$1"
-ROOT=$(mktemp -d)
-trap 'rm -rf "$ROOT"' EXIT
-export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_RUNTIME_DIR="$ROOT/runtime" SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/bench_lib.sh"
+private_home
 
 # Resident size in KiB after a logon start with n daily alarms (none of them due during the run).
 median_rss_kib() {
   folder="$ROOT/program$1"
-  cp -a "$BUILT/." "$folder/"
-  : > "$folder/work/alarm_notification_list.dat"
-  hour=$(( ($(date +%H | sed 's/^0//') + 12) % 24 ))
-  i=0
-  while [ "$i" -lt "$1" ]; do
-    printf '1,1899/12/30 %02d:%02d:00.000,15,5,"アラーム%d"\r\n' "$hour" $((i % 60)) "$i" \
-      >> "$folder/work/alarm_notification_list.dat"
-    i=$((i + 1))
-  done
+  program_with_alarms "$BUILT" "$folder" "$1" $((($(date +%H | sed 's/^0//') + 12) % 24))
   for _ in 1 2 3; do
     printf 'logon\r\n' > "$folder/work/startup.dat"
     "$folder/nemoria" & pid=$!

@@ -4,23 +4,12 @@
 #   xvfb-run -a sh -c 'openbox & sleep 1; bench/start_time_bench.sh build/nemoria'
 set -eu
 BUILT="$1"
-ROOT=$(mktemp -d)
-trap 'rm -rf "$ROOT"' EXIT
-export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_RUNTIME_DIR="$ROOT/runtime" SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/bench_lib.sh"
+private_home
 
 median_start_ms() {
   folder="$ROOT/program$1"
-  cp -a "$BUILT/." "$folder/"
-  printf 'false\r\n' > "$folder/work/startup.dat"
-  : > "$folder/work/alarm_notification_list.dat"
-  i=0
-  while [ "$i" -lt "$1" ]; do
-    printf '1,1899/12/30 %02d:%02d:00.000,15,5,"アラーム%d"\r\n' $((i / 60 % 24)) $((i % 60)) "$i" \
-      >> "$folder/work/alarm_notification_list.dat"
-    i=$((i + 1))
-  done
+  program_with_alarms "$BUILT" "$folder" "$1" 0
   for _ in 1 2 3 4 5 6 7; do
     before=$(date +%s%N)
     "$folder/nemoria" & pid=$!
