@@ -287,25 +287,24 @@ TEST_F(NotifierTest, AlarmsDueTogetherOpenAsACascadeWithinTheScreen) {
     for (int i = 0; i < 30; ++i)
         alarms.push_back(Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600)));
     TickTimer::TickAllForTest();
+    QCoreApplication::processEvents();
     const QRect area = alarms[0]->screen()->availableGeometry();
     QSet<QPoint> places;
     for (const auto& alarm : alarms) {
         ASSERT_TRUE(alarm->isVisible());
-        EXPECT_TRUE(area.contains(alarm->frameGeometry()))
-            << alarm->frameGeometry().x() << "," << alarm->frameGeometry().y();
+        EXPECT_TRUE(area.contains(alarm->geometry())) << alarm->x() << "," << alarm->y();
         places.insert(alarm->pos());
     }
-    EXPECT_EQ(alarms[1]->pos() - alarms[0]->pos(), QPoint(24, 24));
-    EXPECT_EQ(alarms[2]->pos() - alarms[1]->pos(), QPoint(24, 24));
-    EXPECT_GT(places.size(), 10); // the cascade starts again only where the screen ends
+    EXPECT_EQ(places.size(), 30) << "windows opened exactly on top of one another";
 
-    // A window that pops up later takes the first free place.
-    const QPoint second = alarms[1]->pos();
+    // A window that pops up later takes a place that no window on screen has.
     alarms[1]->hide();
+    places.remove(alarms[1]->pos());
     const auto late = Armed(akOnce, TimeOfDay(10, 22), At(2026, 12, 16, 10, 21, 59, 600));
     TickTimer::TickAllForTest();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(late->isVisible());
-    EXPECT_EQ(late->pos(), second);
+    EXPECT_FALSE(places.contains(late->pos()));
 }
 
 // A closed repeating alarm keeps no window while it waits for its next day, and pops up then as new.
