@@ -1,6 +1,7 @@
 #include "forms/ABOUT.h"
 
 #include "forms/MenuImages.h"
+#include "platform/widgets/CaptionButtons.h"
 #include "resources/Version.h"
 
 #include <QScreen>
@@ -21,4 +22,9 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
 
 void TAboutBox::OKButtonClick() {
     close();
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    ShowNoCaptionButtons(this);
+    QDialog::showEvent(event);
 }

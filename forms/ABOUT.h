@@ -12,6 +12,9 @@ public:
 
 public slots:
     void OKButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TAboutBox* AboutBox;

@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Integer.h"
+#include "platform/widgets/CaptionButtons.h"
 #include "platform/widgets/WindowFront.h"
 #include "storage/AlarmRow.h"
 
@@ -334,6 +335,7 @@ void TForm3::RingTick() {
 }
 
 void TForm3::showEvent(QShowEvent* event) {
+    ShowNoCaptionButtons(this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -51,6 +51,12 @@ wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\
 ACTIVE=$(xdotool getactivewindow getwindowname)
 [ "$ACTIVE" = "アラーム通知" ] || fail "an alarm window does not have the focus (active: $ACTIVE)"
 pass "both alarms popped up, one has the focus"
+# A title bar and nothing else, for window managers that honour the Motif hints (openbox draws its
+# buttons anyway, by design): functions move only, decorations border and title.
+for id in $(visible_windows 'アラーム通知'); do
+  xprop -id "$id" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x4, 0xa, 0x0, 0x0$' || fail "an alarm window asks for caption buttons"
+done
+pass "the alarm windows ask for no caption buttons"
 close_alarms_with_enter || fail "Enter did not close the alarm windows"
 [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$DAILY_LINE" ] || fail "the file does not hold only the daily alarm"
 kill -0 "$RUNNING" || fail "the program ended"

@@ -1,0 +1,38 @@
+#include "platform/widgets/CaptionButtons.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
+constexpr uint32_t kHintsFunctions = 1u << 0;
+constexpr uint32_t kHintsDecorations = 1u << 1;
+constexpr uint32_t kFunctionMove = 1u << 2;
+constexpr uint32_t kDecorationBorder = 1u << 1;
+constexpr uint32_t kDecorationTitle = 1u << 3;
+
+} // namespace
+
+void ShowNoCaptionButtons(QWidget* window) {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (!atom)
+        return;
+    const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove, kDecorationBorder | kDecorationTitle,
+                               0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom->atom, atom->atom, 32, 5,
+                        hints);
+    xcb_flush(connection);
+    std::free(atom);
+}
