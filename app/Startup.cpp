@@ -52,9 +52,11 @@ int RunProgram() {
     }
     try {
         Form1 = new TForm1();
+        Form1->show();
+        // Hidden until asked for, the list window and the About box are built after the main window
+        // has been asked to show, and before any input or timer is handled.
         Form2 = new TForm2();
         AboutBox = new TAboutBox();
-        Form1->show();
         QApplication::exec();
     } catch (const Exception& e) {
         Application::ShowException(IsFatalStartupError(e) ? Messages::Ending() : e.Message());

@@ -1,24 +1,82 @@
-# Helpers of the benchmark scripts; sourced, not run.
+# Helpers of the benchmark scripts; sourced, not run. Each script takes the build folder (for the
+# bench tools) and then one or more program folders, measured side by side in one run (by default the
+# build's own), so that a figure before and after a change comes from the same conditions:
+#   bench/SCRIPT.sh build [/tmp/old-program-folder build/nemoria]
+set -eu
+BUILD="$1"
+shift
+[ $# -gt 0 ] || set -- "$BUILD/nemoria"
+TOOLS="$BUILD/bench"
+ROOT=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$ROOT"' EXIT
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
-# A private HOME and XDG folders for the run, removed at its end, and SDL's dummy sound.
-private_home() {
-  ROOT=$(mktemp -d)
-  trap 'rm -rf "$ROOT"' EXIT
-  export HOME="$ROOT/home" XDG_CONFIG_HOME="$ROOT/config" XDG_RUNTIME_DIR="$ROOT/runtime" SDL_AUDIODRIVER=dummy
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-  chmod 700 "$XDG_RUNTIME_DIR"
+# Runs a command with HOME and XDG folders of its own under the given folder, in place of the calling
+# (sub)shell, so that a background start's $! is the program: one copy runs per runtime folder, so
+# programs measured side by side each get their own.
+own_home() {
+  dir=$1
+  shift
+  mkdir -p "$dir/home" "$dir/config" "$dir/runtime"
+  chmod 700 "$dir/runtime"
+  HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/runtime" exec "$@"
 }
 
-# A copy of the built program folder holding n daily alarms in the given hour (and the minutes after it).
+# A copy of a program folder holding n daily alarms in the given hour and minute (and the minutes
+# after it, one alarm a minute, or all in that minute when the fifth argument says "same").
 program_with_alarms() {
-  built=$1 folder=$2 count=$3 hour=$4
+  built=$1 folder=$2 count=$3 hour=$4 minute=${5:-0} spread=${6:-}
+  mkdir -p "$folder"
   cp -a "$built/." "$folder/"
   printf 'false\r\n' > "$folder/work/startup.dat"
   : > "$folder/work/alarm_notification_list.dat"
   i=0
   while [ "$i" -lt "$count" ]; do
-    printf '1,1899/12/30 %02d:%02d:00.000,15,5,"アラーム%d"\r\n' $(((hour + i / 60) % 24)) $((i % 60)) "$i" \
+    step=$i
+    [ "$spread" = same ] && step=0
+    at=$((hour * 60 + minute + step))
+    printf '1,1899/12/30 %02d:%02d:00.000,15,5,"アラーム%d"\r\n' $((at / 60 % 24)) $((at % 60)) "$i" \
       >> "$folder/work/alarm_notification_list.dat"
     i=$((i + 1))
   done
 }
+
+# The hour twelve hours from now: alarms there are never due during a run.
+far_hour() { echo $((($(date +%H | sed 's/^0//') + 12) % 24)); }
+
+# Starts the program of a folder as the autostart entry does, in a home of its own; sets PID.
+start_at_logon() {
+  printf 'logon\r\n' > "$1/work/startup.dat"
+  own_home "$1" "$1/nemoria" 2>/dev/null &
+  PID=$!
+}
+
+# Whether the process shows its main window or a notification window.
+shows_windows() {
+  xdotool search --all --onlyvisible --pid "$1" --name '^(ネモリア|アラーム通知)$' >/dev/null 2>&1
+}
+
+# Waits until a logon start's resume is over: the main window came and went, and no restored window
+# is on screen any more.
+wait_for_resume() {
+  until shows_windows "$1"; do sleep 0.2; done
+  while shows_windows "$1"; do sleep 0.5; done
+  sleep 2
+  [ -e "/proc/$1/status" ] || { echo "the program ended early" >&2; exit 1; }
+}
+
+resident_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
+
+# CPU time of all threads of a process, in nanoseconds (the scheduler's own count, finer than ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
+
+# Starts the window watcher for a title and waits until it listens; its lines go to the file.
+start_watch() {
+  "$TOOLS/map_watch" "$1" "$2" "$3" > "$4" &
+  WATCH=$!
+  until grep -q ready "$4" 2>/dev/null; do sleep 0.05; done
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+percent() { echo "$1 $2" | awk '{ printf "%.3f", $1 / $2 * 100 }'; }

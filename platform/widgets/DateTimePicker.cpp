@@ -48,7 +48,6 @@ protected:
 
 DateTimePicker::DateTimePicker(QWidget* parent) : QDateTimeEdit(parent) {
     setCalendarPopup(true);
-    setCalendarWidget(new PickerCalendar(this));
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!FProgramChange)
             emit Change();
@@ -65,6 +64,25 @@ void DateTimePicker::SetMinDate(const QDate& date) {
     FProgramChange = true;
     setMinimumDate(date);
     FProgramChange = false;
+}
+
+// A calendar costs about a quarter of the main window's start (its navigation icons come from the icon
+// theme), so it is built when the user first may open it: a press on the field or a key in it.
+void DateTimePicker::EnsureCalendar() {
+    if (!FCalendarBuilt) {
+        FCalendarBuilt = true;
+        setCalendarWidget(new PickerCalendar(this));
+    }
+}
+
+void DateTimePicker::mousePressEvent(QMouseEvent* event) {
+    EnsureCalendar();
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+void DateTimePicker::keyPressEvent(QKeyEvent* event) {
+    EnsureCalendar();
+    QDateTimeEdit::keyPressEvent(event);
 }
 
 void DateTimePicker::focusInEvent(QFocusEvent* event) {

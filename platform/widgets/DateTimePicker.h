@@ -20,7 +20,12 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void EnsureCalendar();
+
     bool FProgramChange = false;
+    bool FCalendarBuilt = false;
 };

@@ -4,8 +4,10 @@
 #include "support/WindowsFixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QStyleOptionSlider>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -238,6 +240,28 @@ TEST_F(InputsTest, TheDateIsNeverBeforeTheCurrentMinuteAndCanBeCancelled) {
     ChooseRepeat(1);
     Form1->N3->trigger(); // offered also when no date is being set: back to "今回のみ通知する"
     EXPECT_EQ(Form1->FAlarmKind, akOnce);
+}
+
+TEST_F(InputsTest, TheCalendarIsBuiltAtItsFirstOpeningWithTheYearFirstAndOnlyAllowedDays) {
+    // The fixture's clock: 2026-12-16 10:20:30.
+    ChooseRepeat(3);
+    DateTimePicker* picker = Form1->DateTimePicker1;
+    EXPECT_EQ(picker->findChild<QCalendarWidget*>(), nullptr); // nothing of it costs the start
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+    auto* calendar = picker->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(calendar->window()));
+    EXPECT_EQ(calendar->minimumDate(), QDate(2026, 12, 16));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 12, 16));
+    auto* year = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_TRUE(year && month);
+    EXPECT_EQ(year->text(), QStringLiteral("2026年"));
+    EXPECT_LT(year->x(), month->x());
+    QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Right); // tomorrow
+    QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+    EXPECT_EQ(picker->date(), QDate(2026, 12, 17));
+    EXPECT_FALSE(calendar->window()->isVisible());
 }
 
 TEST_F(InputsTest, APastedTextThatIsNoNumberIsReportedOnceAndNothingElseBreaks) {
