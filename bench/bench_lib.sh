@@ -77,6 +77,6 @@ start_watch() {
   until grep -q ready "$4" 2>/dev/null; do sleep 0.05; done
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 percent() { echo "$1 $2" | awk '{ printf "%.3f", $1 / $2 * 100 }'; }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Start of the real program to its first visible main window, and its resident size 3 s later,
-# against a bare Qt window (bench/BareWindow.cpp) started the same way: medians of 9 interleaved
-# starts, no stored alarm. Targets: at most 1.15 times the bare window's start, 1.2 times its RSS.
+# against a bare Qt window (bench/BareWindow.cpp) started the same way, no stored alarm. The starts
+# alternate, 15 rounds; a round's ratio compares starts made moments apart, and the median of the
+# ratios is the figure (a virtual machine's speed drifts between rounds). Targets: at most 1.15 times
+# the bare window's start, 1.2 times its RSS.
 # Needs an X display with a window manager, e.g.:
 #   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & sleep 1; bench/start_bench.sh build'
 . "$(dirname "$0")/bench_lib.sh"
@@ -25,7 +27,7 @@ for built in "$@"; do
   n=$((n + 1))
   program_with_alarms "$built" "$ROOT/program$n" 0 0
 done
-for round in 1 2 3 4 5 6 7 8 9; do
+for round in $(seq 15); do
   one_start '素のウインドウ' "$ROOT/bare" "$TOOLS/bare_window" >> "$ROOT/bare.txt"
   n=0
   for built in "$@"; do
@@ -35,12 +37,14 @@ for round in 1 2 3 4 5 6 7 8 9; do
 done
 bare_ms=$(cut -d' ' -f1 "$ROOT/bare.txt" | median)
 bare_kib=$(cut -d' ' -f2 "$ROOT/bare.txt" | median)
-echo "bare Qt window: $bare_ms ms to the visible window, $bare_kib KiB resident"
+echo "bare Qt window: $bare_ms ms to the visible window, $bare_kib KiB resident (medians)"
 n=0
 for built in "$@"; do
   n=$((n + 1))
   ms=$(cut -d' ' -f1 "$ROOT/program$n.txt" | median)
   kib=$(cut -d' ' -f2 "$ROOT/program$n.txt" | median)
-  echo "$built: $ms ms ($(echo "$ms $bare_ms" | awk '{ printf "%.2f", $1 / $2 }') x; target at most 1.15 x)," \
-    "$kib KiB ($(echo "$kib $bare_kib" | awk '{ printf "%.2f", $1 / $2 }') x; target at most 1.2 x)"
+  time_ratio=$(paste -d' ' "$ROOT/program$n.txt" "$ROOT/bare.txt" | awk '{ print $1 / $3 }' | median)
+  rss_ratio=$(paste -d' ' "$ROOT/program$n.txt" "$ROOT/bare.txt" | awk '{ print $2 / $4 }' | median)
+  printf '%s: %s ms, %s KiB; against the bare window %.2f x the start (target at most 1.15 x), %.2f x the RSS (target at most 1.2 x)\n' \
+    "$built" "$ms" "$kib" "$time_ratio" "$rss_ratio"
 done

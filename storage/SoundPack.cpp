@@ -1,21 +1,26 @@
 #include "storage/SoundPack.h"
 
 #include "platform/Exception.h"
+#include "storage/ZipLibrary.h"
 
 #include <QDir>
 #include <QFile>
-#include <zip.h>
 
 #include <memory>
 #include <sys/stat.h>
 
 namespace {
 
+// Loaded by the first unpacking, before any other use.
+const ZipLibrary& Zip() {
+    return LoadZipLibrary();
+}
+
 struct ArchiveCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().zip_discard(archive); }
 };
 struct EntryCloser {
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+    void operator()(zip_file_t* entry) const { Zip().zip_fclose(entry); }
 };
 
 // The Japanese reason first; a library's own (English) text only as a detail after it.
@@ -33,16 +38,16 @@ QString WithDetail(const QString& reason, const QString& detail) {
 
 QString ErrorText(int code) {
     zip_error_t details;
-    zip_error_init_with_code(&details, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&details));
-    zip_error_fini(&details);
+    Zip().zip_error_init_with_code(&details, code);
+    const QString text = QString::fromLocal8Bit(Zip().zip_error_strerror(&details));
+    Zip().zip_error_fini(&details);
     return text;
 }
 
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (Zip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
@@ -51,18 +56,18 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
 // sizes the archive claims are not trusted. total counts the bytes of every entry extracted so far.
 void ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target, const QString& shownName,
                   const QString& name, qint64& total) {
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
+    std::unique_ptr<zip_file_t, EntryCloser> entry(Zip().zip_fopen_index(archive, index, 0));
     if (!entry)
-        RefuseEntry(shownName, name, WithDetail(QStringLiteral("項目を読み込めません。"), zip_strerror(archive)));
+        RefuseEntry(shownName, name, WithDetail(QStringLiteral("項目を読み込めません。"), Zip().zip_strerror(archive)));
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         RefuseEntry(shownName, name, WithDetail(QStringLiteral("ファイルを作成できません。"), out.errorString()));
     char buffer[64 * 1024];
     qint64 written = 0;
-    for (zip_int64_t got; (got = zip_fread(entry.get(), buffer, sizeof buffer)) != 0;) {
+    for (zip_int64_t got; (got = Zip().zip_fread(entry.get(), buffer, sizeof buffer)) != 0;) {
         if (got < 0)
             RefuseEntry(shownName, name,
-                        WithDetail(QStringLiteral("項目が壊れています。"), zip_file_strerror(entry.get())));
+                        WithDetail(QStringLiteral("項目が壊れています。"), Zip().zip_file_strerror(entry.get())));
         written += got;
         total += got;
         if (written > kMaxPackEntryBytes || total > kMaxPackTotalBytes)
@@ -76,24 +81,29 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target, con
 
 void UnpackSoundPack(const QString& zipPath, const QString& shownName, const QString& folder,
                      const QStringList& names) {
+    try {
+        LoadZipLibrary();
+    } catch (const Exception& e) {
+        RefusePack(shownName, WithDetail(QStringLiteral("ZIP形式を扱うライブラリを読み込めません。"), e.Message()));
+    }
     int error = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(Zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error));
     if (!archive)
         RefusePack(shownName, WithDetail(QStringLiteral("ZIP形式のファイルとして開けません。"), ErrorText(error)));
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = Zip().zip_get_num_entries(archive.get(), 0);
     if (count > kMaxPackEntries)
         RefusePack(shownName, QStringLiteral("項目が多すぎます（%1個、最大%2個）。").arg(count).arg(kMaxPackEntries));
     if (!QDir().mkdir(folder))
         RefusePack(shownName, QStringLiteral("展開先のフォルダ「%1」を作成できません。").arg(folder));
     qint64 total = 0;
     for (const QString& name : names) {
-        const zip_int64_t index = zip_name_locate(archive.get(), name.toUtf8().constData(), 0);
+        const zip_int64_t index = Zip().zip_name_locate(archive.get(), name.toUtf8().constData(), 0);
         if (index < 0)
             continue;
         zip_stat_t st;
-        if (zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0)
+        if (Zip().zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0)
             RefuseEntry(shownName, name,
-                        WithDetail(QStringLiteral("項目を読み込めません。"), zip_strerror(archive.get())));
+                        WithDetail(QStringLiteral("項目を読み込めません。"), Zip().zip_strerror(archive.get())));
         if (IsSymbolicLink(archive.get(), zip_uint64_t(index)))
             RefuseEntry(shownName, name, QStringLiteral("シンボリックリンクは展開しません。"));
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
