@@ -60,8 +60,12 @@ shows_windows() {
 # is on screen any more.
 wait_for_resume() {
   until shows_windows "$1"; do sleep 0.2; done
-  while shows_windows "$1"; do sleep 0.5; done
-  sleep 2
+  # A search can miss a window destroyed while it runs: only two seconds without any one count.
+  quiet=0
+  while [ "$quiet" -lt 4 ]; do
+    if shows_windows "$1"; then quiet=0; else quiet=$((quiet + 1)); fi
+    sleep 0.5
+  done
   [ -e "/proc/$1/status" ] || { echo "the program ended early" >&2; exit 1; }
 }
 

@@ -4,12 +4,13 @@
 
 namespace {
 std::optional<QDateTime> gSetTime;
-}
+Clock::LocalTimeCache gLocalTime;
+} // namespace
 
 namespace Clock {
 
 QDateTime CurrentLocal() {
-    return gSetTime ? *gSetTime : QDateTime::currentDateTime();
+    return gSetTime ? *gSetTime : gLocalTime.Local(QDateTime::currentDateTimeUtc());
 }
 
 void SetForTest(const QDateTime& local) {
@@ -22,6 +23,16 @@ void AdvanceForTest(qint64 milliseconds) {
 
 void UseSystemClock() {
     gSetTime.reset();
+}
+
+QDateTime LocalTimeCache::Local(const QDateTime& utc) {
+    const qint64 ms = utc.toMSecsSinceEpoch();
+    const qint64 minute = ms / 60'000 - (ms % 60'000 < 0 ? 1 : 0);
+    if (minute != FMinute) {
+        FMinute = minute;
+        FOffsetSeconds = utc.toLocalTime().offsetFromUtc();
+    }
+    return utc.toOffsetFromUtc(FOffsetSeconds);
 }
 
 } // namespace Clock

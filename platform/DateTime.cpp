@@ -71,10 +71,17 @@ TimeParts DecodeTime(TDateTime value) {
             static_cast<int>(ms % 1000)};
 }
 
+namespace {
+
+TDateTime FromWallTime(const QDateTime& wall) {
+    return Combine(static_cast<double>(kEpoch.daysTo(wall.date())),
+                   static_cast<double>(wall.time().msecsSinceStartOfDay()) / kMillisecondsPerDay);
+}
+
+} // namespace
+
 TDateTime FromQDateTime(const QDateTime& local) {
-    QDateTime inLocal = local.toLocalTime();
-    return Combine(static_cast<double>(kEpoch.daysTo(inLocal.date())),
-                   static_cast<double>(inLocal.time().msecsSinceStartOfDay()) / kMillisecondsPerDay);
+    return FromWallTime(local.toLocalTime());
 }
 
 QDateTime ToQDateTime(TDateTime value) {
@@ -158,12 +165,12 @@ std::optional<TDateTime> gSnapshot;
 }
 
 TDateTime Now() {
-    return gSnapshot ? *gSnapshot : FromQDateTime(Clock::CurrentLocal());
+    return gSnapshot ? *gSnapshot : FromWallTime(Clock::CurrentLocal());
 }
 
 NowSnapshot::NowSnapshot() : FOuter(!gSnapshot) {
     if (FOuter)
-        gSnapshot = FromQDateTime(Clock::CurrentLocal());
+        gSnapshot = FromWallTime(Clock::CurrentLocal());
 }
 
 NowSnapshot::~NowSnapshot() {

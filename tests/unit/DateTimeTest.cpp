@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 struct FormatCase {
@@ -84,4 +86,52 @@ TEST(DateTime, NowFollowsTheSettableClock) {
     Clock::AdvanceForTest(30'000);
     EXPECT_DOUBLE_EQ(StartOfMinute(Now()), At(2026, 12, 16, 10, 21));
     Clock::UseSystemClock();
+}
+
+// The zone as the user's session has it, for one test; restored (with the C library's view) at its end.
+class LocalZone {
+public:
+    explicit LocalZone(const char* tz) : FOld(qgetenv("TZ")), FHadOld(qEnvironmentVariableIsSet("TZ")) { Set(tz); }
+    ~LocalZone() {
+        if (FHadOld)
+            Set(FOld.constData());
+        else {
+            qunsetenv("TZ");
+            tzset();
+        }
+    }
+    static void Set(const char* tz) {
+        qputenv("TZ", tz);
+        tzset();
+    }
+
+private:
+    QByteArray FOld;
+    bool FHadOld;
+};
+
+TEST(DateTime, TheLocalTimeLooksUpTheZoneOncePerMinuteAndFollowsItsChanges) {
+    // Central European time without a zone database: summer time from the last Sunday of March, 01:00 UTC.
+    LocalZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    Clock::LocalTimeCache cache;
+    const auto local = [&cache](const char* utc) {
+        return cache.Local(QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODateWithMs)).toString(Qt::ISODateWithMs);
+    };
+    EXPECT_EQ(local("2026-03-29T00:59:59.500Z"), QStringLiteral("2026-03-29T01:59:59.500+01:00"));
+    EXPECT_EQ(local("2026-03-29T01:00:00.000Z"), QStringLiteral("2026-03-29T03:00:00.000+02:00")); // at once
+    // The user moves to Tokyo: the minute already looked up keeps its offset, the next one has the new zone.
+    LocalZone::Set("JST-9");
+    EXPECT_EQ(local("2026-03-29T01:00:59.999Z"), QStringLiteral("2026-03-29T03:00:59.999+02:00"));
+    EXPECT_EQ(local("2026-03-29T01:01:00.000Z"), QStringLiteral("2026-03-29T10:01:00.000+09:00"));
+    // Times before 1970 round their minute down like the others.
+    LocalZone::Set("UTC0");
+    EXPECT_EQ(local("1969-12-31T23:59:59.500Z"), QStringLiteral("1969-12-31T23:59:59.500Z"));
+}
+
+TEST(DateTime, NowOfTheSystemClockIsTheLocalWallTime) {
+    const QDateTime before = QDateTime::currentDateTime();
+    const TDateTime now = Now();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(now, FromQDateTime(before));
+    EXPECT_LE(now, FromQDateTime(after));
 }
