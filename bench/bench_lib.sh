@@ -44,10 +44,13 @@ program_with_alarms() {
 # The hour twelve hours from now: alarms there are never due during a run.
 far_hour() { echo $((($(date +%H | sed 's/^0//') + 12) % 24)); }
 
-# Starts the program of a folder as the autostart entry does, in a home of its own; sets PID.
+# Starts the program of a folder as the autostart entry does, in a home of its own, with the further
+# VARIABLE=value arguments in its environment; sets PID.
 start_at_logon() {
-  printf 'logon\r\n' > "$1/work/startup.dat"
-  own_home "$1" "$1/nemoria" 2>/dev/null &
+  folder=$1
+  shift
+  printf 'logon\r\n' > "$folder/work/startup.dat"
+  own_home "$folder" env "$@" "$folder/nemoria" 2>/dev/null &
   PID=$!
 }
 
@@ -71,8 +74,10 @@ wait_for_resume() {
 
 resident_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
 
-# CPU time of all threads of a process, in nanoseconds (the scheduler's own count, finer than ticks).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
+# CPU time of all threads of the processes, in nanoseconds (the scheduler's own count, finer than ticks).
+cpu_ns() {
+  for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat; done | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
+}
 
 # Starts the window watcher for a title and waits until it listens; its lines go to the file.
 start_watch() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -42,11 +43,34 @@ constexpr Uint64 kQuietAfterMs = 5'000;
 // How often the silent replay looks for a lost device again.
 constexpr Uint64 kRetryAfterLossMs = 2'000;
 
+// SDL asks a PulseAudio server for a buffer of one callback and leaves the size of the server's refill
+// requests to it, about 20 ms: even the long buffer had the server wake 35 times a second and SDL's
+// thread 14. libpulse takes the buffer of each stream it connects from PULSE_LATENCY_MSEC when that
+// holds a positive number, and ignores it otherwise. The variable is set once before any thread runs
+// (changing a value in place is safe where adding a name is not); the silent replay's stream then
+// asks for seconds, and an alarm's asks nothing of it.
+constexpr const char* kPulseLatencyVariable = "PULSE_LATENCY_MSEC";
+constexpr const char* kQuietPulseLatency = "4000";
+constexpr const char* kNoPulseLatency = "0";
+bool gOwnPulseLatency = false;
+
+void AskPulseLatency(bool prompt) {
+    if (gOwnPulseLatency)
+        setenv(kPulseLatencyVariable, prompt ? kNoPulseLatency : kQuietPulseLatency, 1);
+}
+
 } // namespace
 
 SoundChannel& SoundChannel::Instance() {
     static SoundChannel channel;
     return channel;
+}
+
+void SoundChannel::PrepareEnvironment() {
+    if (qEnvironmentVariableIsSet(kPulseLatencyVariable))
+        return;
+    setenv(kPulseLatencyVariable, kNoPulseLatency, 1);
+    gOwnPulseLatency = true;
 }
 
 SoundChannel::~SoundChannel() {
@@ -80,6 +104,7 @@ bool SoundChannel::OpenDevice(bool prompt) {
     wanted.callback = &SoundChannel::FillBuffer;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+    AskPulseLatency(prompt);
     FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (FDevice == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

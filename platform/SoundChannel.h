@@ -31,6 +31,9 @@ struct SoundRequest {
 class SoundChannel {
 public:
     static SoundChannel& Instance();
+    // Called first in main, before any thread starts: lets the silent replay ask a PulseAudio server
+    // for a buffer of seconds (see SoundChannel.cpp). A latency the user chose is left alone.
+    static void PrepareEnvironment();
 
     SoundChannel() = default;
     ~SoundChannel();

@@ -1,11 +1,12 @@
-// The sound channel against a real sound server (PulseAudio with a null sink) that goes away while the
-// program runs and comes back: the next alarm must be heard, as the server's own recording of its
-// sink shows.
+// The sound channel against a real sound server (PulseAudio with a null sink): the buffers its streams
+// ask of the server, and a server that goes away while the program runs and comes back, after which
+// the next alarm must be heard, as the server's own recording of its sink shows.
 #include "platform/SoundChannel.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -110,12 +111,8 @@ void SilentReplayFor(SoundChannel& channel, int seconds) {
 
 } // namespace
 
-TEST(SoundServerRestart, TheFirstAlarmAfterTheServerCameBackIsHeard) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    PulseServer server(folder.path());
-    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
-    // Only this server, and no server started on demand while it is away.
+// The program's clients talk to this server only, and no server is started on demand while it is away.
+void UseOnly(const PulseServer& server, const QTemporaryDir& folder) {
     QFile config(folder.filePath(QStringLiteral("client.conf")));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
     config.write("autospawn = no\n");
@@ -123,6 +120,46 @@ TEST(SoundServerRestart, TheFirstAlarmAfterTheServerCameBackIsHeard) {
     qputenv("PULSE_CLIENTCONFIG", config.fileName().toUtf8());
     qputenv("PULSE_SERVER", ("unix:" + server.Socket()).toUtf8());
     qputenv("SDL_AUDIODRIVER", "pulseaudio");
+}
+
+// The buffer of the one playing stream, as the server has it, in microseconds; -1 without one.
+qint64 StreamBufferUsec(const PulseServer& server) {
+    QProcess list;
+    list.start(QStringLiteral("pactl"), {"--server=unix:" + server.Socket(), "list", "sink-inputs"});
+    list.waitForFinished();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Buffer Latency: (\\d+) usec")).match(QString::fromUtf8(list.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+TEST(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction) {
+    SoundChannel::PrepareEnvironment(); // as the program's main does
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PulseServer server(folder.path());
+    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+    UseOnly(server, folder);
+
+    SoundChannel channel;
+    channel.PlayNoStop(kSilence);
+    // Seconds of buffer: the server wakes a few times a second for it instead of about fifty.
+    EXPECT_GE(StreamBufferUsec(server), 2'000'000);
+    channel.Play(kLevel10);
+    // An alarm's sound is not queued behind seconds of silence.
+    const qint64 prompt = StreamBufferUsec(server);
+    EXPECT_GE(prompt, 0);
+    EXPECT_LE(prompt, 150'000);
+    SinkRecorder recorder(server.Socket());
+    channel.Play(kLevel10);
+    EXPECT_TRUE(recorder.HearsSoundWithin(3'000));
+}
+
+TEST(SoundServer, TheFirstAlarmAfterTheServerCameBackIsHeard) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PulseServer server(folder.path());
+    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+    UseOnly(server, folder);
 
     SoundChannel channel;
     {

@@ -1,0 +1,28 @@
+#!/bin/sh
+# 100 daily alarms due in the same minute, armed by a real logon start, under a window manager: when
+# each notification window maps, watched from outside, against the alarm time. Target: every one
+# within [-500, +20] ms of it (a notifier may open up to half a second early). The program folders
+# are measured one after another, each alone on screen. Needs an X display with a window manager and
+# a tray, e.g.:
+#   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & sleep 1; trayer & sleep 1; bench/popup_burst_bench.sh build'
+. "$(dirname "$0")/bench_lib.sh"
+COUNT=${COUNT:-100}
+
+n=0
+for built in "$@"; do
+  n=$((n + 1))
+  # The first whole minute after the resume (half a second a window) and some margin.
+  due=$((($(date +%s) + COUNT / 2 + 45 + 59) / 60 * 60))
+  program_with_alarms "$built" "$ROOT/program$n" "$COUNT" "$(date -d "@$due" +%-H)" "$(date -d "@$due" +%-M)" same
+  start_at_logon "$ROOT/program$n"
+  wait_for_resume "$PID"
+  [ "$(date +%s)" -lt $((due - 2)) ] || { echo "$built: the resume ended too late for the alarm minute" >&2; exit 1; }
+  start_watch 'アラーム通知' "$COUNT" $((due - $(date +%s) + 30)) "$ROOT/maps$n"
+  wait "$WATCH" || true
+  sed 1d "$ROOT/maps$n" | awk -v due=$((due * 1000)) -v count="$COUNT" -v name="$built" '
+    { d = $1 - due; if (NR == 1 || d < lo) lo = d; if (NR == 1 || d > hi) hi = d; if (d >= -500 && d <= 20) ok++ }
+    END { printf "%s: %d of %d windows shown, %d within [-500, +20] ms (target: all); from %+d to %+d ms\n",
+          name, NR, count, ok, lo, hi }'
+  kill "$PID"
+  wait "$PID" 2>/dev/null || true
+done
