@@ -3,7 +3,7 @@
 //   memory  resident memory per armed alarm (1,000 armed alarms against none);
 //   idle    CPU of the process over 60 s with 1,000 armed alarms (or as many as the next argument
 //           says) and the silent notifier;
-//   silent  (alone, see silent_replay_bench.sh) CPU over 60 s of the silent replay and nothing else;
+//   silent  (alone) CPU over 60 s of the silent replay and nothing else, on the SDL driver chosen;
 //   popup   with 1,000 armed alarms, 100 of them due in the same (next) minute: each pop-up's
 //           distance from its alarm time.
 // Run from the build folder, e.g. SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=offscreen bench/alarm_engine_bench all

@@ -22,8 +22,8 @@ own_home() {
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/runtime" exec "$@"
 }
 
-# A copy of a program folder holding n daily alarms in the given hour and minute (and the minutes
-# after it, one alarm a minute, or all in that minute when the fifth argument says "same").
+# A copy of a program folder holding n daily alarms: all at the given hour and minute when the sixth
+# argument says "same", else spread over the two hours from then, a few in each minute.
 program_with_alarms() {
   built=$1 folder=$2 count=$3 hour=$4 minute=${5:-0} spread=${6:-}
   mkdir -p "$folder"
@@ -32,7 +32,7 @@ program_with_alarms() {
   : > "$folder/work/alarm_notification_list.dat"
   i=0
   while [ "$i" -lt "$count" ]; do
-    step=$i
+    step=$((i % 120))
     [ "$spread" = same ] && step=0
     at=$((hour * 60 + minute + step))
     printf '1,1899/12/30 %02d:%02d:00.000,15,5,"アラーム%d"\r\n' $((at / 60 % 24)) $((at % 60)) "$i" \
@@ -41,7 +41,7 @@ program_with_alarms() {
   done
 }
 
-# The hour twelve hours from now: alarms there are never due during a run.
+# The hour twelve hours from now: alarms in it and the next are never due during a run.
 far_hour() { echo $((($(date +%H | sed 's/^0//') + 12) % 24)); }
 
 # Starts the program of a folder as the autostart entry does, in a home of its own, with the further
@@ -59,17 +59,26 @@ shows_windows() {
   xdotool search --all --onlyvisible --pid "$1" --name '^(ネモリア|アラーム通知)$' >/dev/null 2>&1
 }
 
-# Waits until a logon start's resume is over: the main window came and went, and no restored window
-# is on screen any more.
-wait_for_resume() {
+# Waits until a logon start's resume has begun: the main window shows. Programs started side by side
+# are each seen to begin before any is waited out, as one may end its resume before another.
+wait_until_shown() {
   until shows_windows "$1"; do sleep 0.2; done
-  # A search can miss a window destroyed while it runs: only two seconds without any one count.
+}
+
+# Waits until the resume is over: no restored window and no main window on screen any more. A search
+# can miss a window destroyed while it runs: only two seconds without any one count.
+wait_until_quiet() {
   quiet=0
   while [ "$quiet" -lt 4 ]; do
     if shows_windows "$1"; then quiet=0; else quiet=$((quiet + 1)); fi
     sleep 0.5
   done
   [ -e "/proc/$1/status" ] || { echo "the program ended early" >&2; exit 1; }
+}
+
+wait_for_resume() {
+  wait_until_shown "$1"
+  wait_until_quiet "$1"
 }
 
 resident_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }

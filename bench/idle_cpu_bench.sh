@@ -16,7 +16,8 @@ for built in "$@"; do
   start_at_logon "$ROOT/program$n"
   pids="$pids $PID"
 done
-for pid in $pids; do wait_for_resume "$pid"; done
+for pid in $pids; do wait_until_shown "$pid"; done
+for pid in $pids; do wait_until_quiet "$pid"; done
 for pid in $pids; do cpu_ns "$pid" > "$ROOT/before.$pid"; done
 sleep 60
 n=0

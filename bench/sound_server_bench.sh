@@ -62,7 +62,8 @@ for built in "$@"; do
     SDL_AUDIODRIVER=pulseaudio
   pids="$pids $PID"
 done
-for pid in $pids; do wait_for_resume "$pid"; done
+for pid in $pids; do wait_until_shown "$pid"; done
+for pid in $pids; do wait_until_quiet "$pid"; done
 n=0
 for pid in $pids; do
   n=$((n + 1))

@@ -19,9 +19,9 @@ constexpr qint64 kLeadMs = 500;
 constexpr qint64 kMinuteMs = 60'000;
 // The countdown shows the remaining time rounded up by this much (01分00秒 for a full minute).
 constexpr qint64 kShownAheadMs = 1'500;
-// A waiting alarm sleeps through the ticks that cannot bring its time, but never longer than this at a
-// time, so that a change of the clock (by hand, a time zone, a resume) is seen within seconds.
-constexpr qint64 kMaxSleepMs = 10'000;
+// A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
+// see TickTimer), waking once this long before its window opens to build the window (PrepareWindow).
+constexpr qint64 kPrepareAheadMs = 30'000;
 
 // The milliseconds from one time of day to the next occurrence of another.
 qint64 MsUntilTimeOfDay(qint64 from, qint64 to) {
@@ -201,8 +201,32 @@ void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
         return;
     const qint64 untilOpen = FKind == akOnDate ? DateTimeMs(FAlarmTime) - kLeadMs - DateTimeMs(now)
                                                : MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(FAlarmTime) - kLeadMs);
-    if (untilOpen > 0)
-        Timer1->SleepFor(std::min(untilOpen, kMaxSleepMs));
+    if (untilOpen <= 0)
+        return;
+    if (untilOpen > kPrepareAheadMs) {
+        Timer1->SleepFor(untilOpen - kPrepareAheadMs);
+        return;
+    }
+    if (WillFireAt(DateTimeMs(now) + untilOpen + kLeadMs))
+        PrepareWindow();
+    Timer1->SleepFor(untilOpen);
+}
+
+// Whether an occurrence at that time (ms) rings: a weekday alarm skips Saturday and Sunday.
+bool TForm3::WillFireAt(qint64 occurrenceMs) const {
+    if (FKind != akWeekdays)
+        return true;
+    const int day = DayOfTheWeek(FromMs(occurrenceMs));
+    return day != 6 && day != 7;
+}
+
+// The window of an alarm about to ring is built, with its native window, in the quiet before its
+// time, not at the pop-up: with a hundred alarms due in the same minute, building each one as it
+// popped up put the last ones a second late. The pop-up then only places and shows it.
+void TForm3::PrepareWindow() {
+    CreateControls();
+    if (!testAttribute(Qt::WA_WState_Created))
+        create();
 }
 
 // Whether the whole trigger window of a clock alarm lay between the last watching tick and this one:
@@ -221,10 +245,7 @@ bool TForm3::TriggerWindowPassedUnseen(TDateTime now) const {
     const qint64 opened = at - sinceOpened;
     if (last >= opened || sinceOpened < kLeadMs + kMinuteMs)
         return false;
-    if (FKind != akWeekdays)
-        return true;
-    const int day = DayOfTheWeek(FromMs(opened + kLeadMs));
-    return day != 6 && day != 7;
+    return WillFireAt(opened + kLeadMs);
 }
 
 bool TForm3::AlarmTimeHasCome(TDateTime now) {
@@ -389,7 +410,7 @@ void TForm3::WaitOutTheMinute(TDateTime now) {
     if (InTriggerWindow(now)) {
         Timer1->SetEnabled(true);
         const qint64 untilClosed = MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(FAlarmTime) + kMinuteMs);
-        Timer1->SleepFor(std::min(untilClosed, kMaxSleepMs));
+        Timer1->SleepFor(untilClosed);
         return;
     }
     FClosedWaiting = false;

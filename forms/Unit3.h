@@ -86,6 +86,8 @@ private:
     bool TriggerWindowPassedUnseen(TDateTime now) const;
     bool AlarmTimeHasCome(TDateTime now);
     void SleepUntilTheWindowOpens(TDateTime now);
+    bool WillFireAt(qint64 occurrenceMs) const;
+    void PrepareWindow();
     bool InTriggerWindow(TDateTime now) const;
     bool TimerCountdownEnded(TDateTime now);
     void PopUp();

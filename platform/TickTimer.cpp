@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,9 @@ constexpr qint64 kWakeToleranceMs = 50;
 constexpr qint64 kMinGapMs = 100;
 // Timers due this close together share a wake-up.
 constexpr qint64 kShareMs = 2;
+// The local time moving this much against the monotonic clock between two wake-ups is a change of the
+// clock (set by hand or by the network, a zone or daylight-saving change, a suspend), not drift.
+constexpr qint64 kClockMovedMs = 1'000;
 
 } // namespace
 
@@ -30,6 +35,7 @@ struct TickSchedule {
     QTimer* WakeUp = nullptr;
     bool Waking = false;
     quint64 NextOrder = 0;
+    std::optional<qint64> LocalOffset; // the local time less the monotonic clock at the last wake-up
 
     static TickSchedule& Instance() {
         static TickSchedule schedule;
@@ -60,12 +66,18 @@ struct TickSchedule {
         // Every tick of this wake-up happens at one instant: the clock is read once for all of them.
         const NowSnapshot now;
         const qint64 monotonic = TickTimer::MonotonicMs();
+        // Sleeps count in real time towards a time of the local clock: when that clock moves, every
+        // sleeper ticks now and works out its sleep anew.
+        const qint64 localOffset = DateTimeMs(Now()) - monotonic;
+        const bool clockMoved = LocalOffset && std::abs(localOffset - *LocalOffset) > kClockMovedMs;
+        LocalOffset = localOffset;
         // A tick may enable, disable or destroy timers (its own and others): work on a guarded list.
         std::vector<QPointer<TickTimer>> due;
         for (const auto& [key, timer] : Queue) {
-            if (!all && key.first > monotonic + kShareMs)
+            if (all || key.first <= monotonic + kShareMs || (clockMoved && timer->FSleepUntil != 0))
+                due.emplace_back(timer);
+            else if (!clockMoved)
                 break;
-            due.emplace_back(timer);
         }
         struct WakingScope {
             WakingScope() { Instance().Waking = true; }

@@ -13,8 +13,9 @@
 // A timer's ticks keep a phase: the whole and half seconds of the system clock (a clock alarm, whose
 // window opens half a second before a whole minute), or every 500 ms from the moment it was enabled
 // (a countdown, so that its last second shows as it should). A timer whose next ticks would change
-// nothing may sleep: it skips its ticks until the time it gives (real time, which no clock change
-// stretches), and resumes on its phase.
+// nothing may sleep: it skips its ticks until the time it gives (real time), and resumes on its phase.
+// When the local clock moves against real time between two wake-ups (it was set, the zone or daylight
+// saving changed, the computer was suspended), every sleeper ticks at the next wake-up instead.
 class TickTimer : public QObject {
     Q_OBJECT
 public:

@@ -214,13 +214,14 @@ TEST_F(NotifierTest, TheSilentNotifierReplaysSilenceOnceASecondWithoutStoppingAn
     EXPECT_FALSE(Form1->FSilentNotifier->isVisible());
 }
 
-TEST_F(NotifierTest, AWaitingAlarmSleepsUntilItsWindowOpensButNeverLongerThanTenSeconds) {
-    const auto notifier = Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 30));
+TEST_F(NotifierTest, AWaitingAlarmSleepsUntilItBuildsItsWindowAndThenUntilItOpens) {
+    const auto notifier = Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 0, 0));
     TickTimer::TickAllForTest();
-    EXPECT_NEAR(double(notifier->Timer1->RemainingSleepMs()), 10'000, 50);
-    SetClock(At(2026, 12, 16, 10, 20, 55));
+    EXPECT_NEAR(double(notifier->Timer1->RemainingSleepMs()), 20 * 60'000 + 29'500, 50);
+    SetClock(At(2026, 12, 16, 10, 20, 30));
     TickTimer::TickAllForTest();
-    EXPECT_NEAR(double(notifier->Timer1->RemainingSleepMs()), 4'500, 50);
+    EXPECT_TRUE(notifier->HasControls());
+    EXPECT_NEAR(double(notifier->Timer1->RemainingSleepMs()), 29'500, 50);
     SetClock(At(2026, 12, 16, 10, 20, 59, 500));
     TickTimer::TickAllForTest();
     EXPECT_TRUE(notifier->isVisible());
@@ -229,6 +230,51 @@ TEST_F(NotifierTest, AWaitingAlarmSleepsUntilItsWindowOpensButNeverLongerThanTen
     const auto timer = Armed(akTimer, EncodeTime(0, 5, 0, 0), At(2026, 12, 16, 10, 20, 0));
     TickTimer::TickAllForTest();
     EXPECT_EQ(timer->Timer1->RemainingSleepMs(), 0);
+}
+
+// The real wake-ups, not a test's: a sleeping alarm sees a clock set forward at the next one.
+TEST_F(NotifierTest, ASleepingAlarmWakesWhenTheClockIsSet) {
+    const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 8, 0, 0), 15);
+    TickTimer::TickAllForTest();
+    ASSERT_GT(notifier->Timer1->RemainingSleepMs(), 3 * 3'600'000);
+    SetClock(At(2026, 12, 16, 11, 20, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notifier->isVisible(); }, 5'000));
+    // And one set back goes to sleep again until its next day.
+    SetClock(At(2026, 12, 16, 9, 0, 0));
+    const auto later = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 0, 0));
+    TickTimer::TickAllForTest();
+    SetClock(At(2026, 12, 16, 9, 0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later->Timer1->RemainingSleepMs() > 3'600'000; }, 5'000));
+}
+
+TEST_F(NotifierTest, AnAlarmAboutToRingHasItsWindowBuiltAheadAndOneThatWillNotRingDoesNot) {
+    // 2026-12-19 is a Saturday.
+    struct Case {
+        AlarmKind Kind;
+        QDateTime Now;
+        bool Built;
+    } cases[] = {
+        {akDaily, At(2026, 12, 16, 10, 20, 0), false},    // an hour to go
+        {akDaily, At(2026, 12, 16, 11, 19, 40), true},    // 20 s to go
+        {akOnce, At(2026, 12, 16, 11, 19, 35), true},     //
+        {akWeekdays, At(2026, 12, 18, 11, 19, 40), true}, // Friday
+        {akWeekdays, At(2026, 12, 19, 11, 19, 40), false} // Saturday: it will not ring
+    };
+    for (const Case& c : cases) {
+        const auto notifier = Armed(c.Kind, TimeOfDay(11, 20), c.Now);
+        TickTimer::TickAllForTest();
+        EXPECT_FALSE(notifier->isVisible());
+        EXPECT_EQ(notifier->HasControls(), c.Built) << c.Now.toString().toStdString();
+        EXPECT_EQ(notifier->testAttribute(Qt::WA_WState_Created), c.Built) << c.Now.toString().toStdString();
+    }
+    // A built window pops up as it would have otherwise.
+    const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 40), 15);
+    TickTimer::TickAllForTest();
+    SetClock(At(2026, 12, 16, 11, 19, 59, 500));
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notifier.get()));
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("無音アラームが動作中です。"));
+    EXPECT_EQ(notifier->Memo1->toPlainText(), QStringLiteral("起床"));
 }
 
 TEST_F(NotifierTest, AnAlarmWhoseWholeWindowPassedBetweenTwoTicksShowsOnceSilently) {
