@@ -19,6 +19,7 @@ for built in "$@"; do
   [ "$(date +%s)" -lt $((due - 2)) ] || { echo "$built: the resume ended too late for the alarm minute" >&2; exit 1; }
   start_watch 'アラーム通知' "$COUNT" $((due - $(date +%s) + 30)) "$ROOT/maps$n"
   wait "$WATCH" || true
+  [ -z "${BENCH_KEEP:-}" ] || cp "$ROOT/maps$n" "$BENCH_KEEP.$n"
   sed 1d "$ROOT/maps$n" | awk -v due=$((due * 1000)) -v count="$COUNT" -v name="$built" '
     { d = $1 - due; if (NR == 1 || d < lo) lo = d; if (NR == 1 || d > hi) hi = d; if (d >= -500 && d <= 20) ok++ }
     END { printf "%s: %d of %d windows shown, %d within [-500, +20] ms (target: all); from %+d to %+d ms\n",

@@ -19,6 +19,9 @@ constexpr qint64 kLeadMs = 500;
 constexpr qint64 kMinuteMs = 60'000;
 // The countdown shows the remaining time rounded up by this much (01分00秒 for a full minute).
 constexpr qint64 kShownAheadMs = 1'500;
+// The silent replay sleeps through the tick after each replay (the next tick at least this far ahead
+// is the one a second later).
+constexpr qint64 kSilentReplaySleepMs = 900;
 // A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
 // see TickTimer), waking once this long before its window opens to build the window (PrepareWindow).
 constexpr qint64 kPrepareAheadMs = 30'000;
@@ -150,9 +153,9 @@ void TForm3::Arm() {
 void TForm3::Timer1Timer() {
     const TDateTime now = Now();
     if (!FSilentSound.IsNull()) {
-        FSilentPhase = !FSilentPhase;
-        if (FSilentPhase)
-            SoundChannel::Instance().PlayNoStop(FSilentSound);
+        SoundChannel::Instance().PlayNoStop(FSilentSound);
+        // Once a second: the tick between would only wake the program.
+        Timer1->SleepFor(kSilentReplaySleepMs);
         return;
     }
     if (FClosedWaiting) {

@@ -102,6 +102,5 @@ private:
 
     QString FNoAlarmText; // Label1's first text, which a repeating alarm shows again when it re-arms
     QString FText;
-    bool FSilentPhase = false; // the silent notifier plays on every second tick
     int FCascadeStep = 0;      // the window's place in the cascade of alarms on screen
 };

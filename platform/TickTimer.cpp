@@ -36,6 +36,7 @@ struct TickSchedule {
     bool Waking = false;
     quint64 NextOrder = 0;
     std::optional<qint64> LocalOffset; // the local time less the monotonic clock at the last wake-up
+    std::optional<qint64> WakeInstant; // while waking: the monotonic instant all its ticks happen at
 
     static TickSchedule& Instance() {
         static TickSchedule schedule;
@@ -80,13 +81,17 @@ struct TickSchedule {
                 break;
         }
         struct WakingScope {
-            WakingScope() { Instance().Waking = true; }
+            explicit WakingScope(qint64 instant) {
+                Instance().Waking = true;
+                Instance().WakeInstant = instant;
+            }
             // The next wake-up is worked out once, after all the ticks, even if one of them throws.
             ~WakingScope() {
                 Instance().Waking = false;
+                Instance().WakeInstant.reset();
                 Instance().ScheduleWakeUp();
             }
-        } scope;
+        } scope(monotonic);
         for (const QPointer<TickTimer>& timer : due) {
             if (!timer || !timer->Enabled())
                 continue;
@@ -153,7 +158,9 @@ void TickTimer::SetEnabled(bool enabled) {
 void TickTimer::SleepFor(qint64 milliseconds) {
     if (!FEnabled)
         return;
-    FSleepUntil = MonotonicMs() + milliseconds;
+    // Counted from the wake-up's instant, as the tick read the clock then: the ticks before this one
+    // in the same wake-up (a hundred alarms building their windows) must not push its time back.
+    FSleepUntil = TickSchedule::Instance().WakeInstant.value_or(MonotonicMs()) + milliseconds;
     Requeue(PhasePointFrom(std::max(FSleepUntil - kWakeToleranceMs, MonotonicMs() + kMinGapMs)));
 }
 

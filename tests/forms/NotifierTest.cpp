@@ -207,10 +207,13 @@ TEST_F(NotifierTest, ATimerCountsDownByTheWallClockAndFiresOnTimeAfterASuspend) 
 
 TEST_F(NotifierTest, TheSilentNotifierReplaysSilenceOnceASecondWithoutStoppingAnything) {
     SoundChannel::Instance().TakeRecordedForTest();
-    for (int tick = 0; tick < 6; ++tick)
+    const std::vector<SoundRequest> replay(1, {SoundRequest::PlayNoStop, Form1->FSounds.Sources[0]});
+    for (int tick = 0; tick < 3; ++tick) {
         TickTimer::TickAllForTest();
-    const std::vector<SoundRequest> expected(3, {SoundRequest::PlayNoStop, Form1->FSounds.Sources[0]});
-    EXPECT_EQ(SoundChannel::Instance().TakeRecordedForTest(), expected);
+        EXPECT_EQ(SoundChannel::Instance().TakeRecordedForTest(), replay);
+        // It sleeps through the next half-second tick: a second between replays.
+        EXPECT_NEAR(double(Form1->FSilentNotifier->Timer1->RemainingSleepMs()), 900, 50);
+    }
     EXPECT_FALSE(Form1->FSilentNotifier->isVisible());
 }
 

@@ -111,17 +111,6 @@ void SilentReplayFor(SoundChannel& channel, int seconds) {
 
 } // namespace
 
-// The program's clients talk to this server only, and no server is started on demand while it is away.
-void UseOnly(const PulseServer& server, const QTemporaryDir& folder) {
-    QFile config(folder.filePath(QStringLiteral("client.conf")));
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write("autospawn = no\n");
-    config.close();
-    qputenv("PULSE_CLIENTCONFIG", config.fileName().toUtf8());
-    qputenv("PULSE_SERVER", ("unix:" + server.Socket()).toUtf8());
-    qputenv("SDL_AUDIODRIVER", "pulseaudio");
-}
-
 // The buffer of the one playing stream, as the server has it, in microseconds; -1 without one.
 qint64 StreamBufferUsec(const PulseServer& server) {
     QProcess list;
@@ -132,14 +121,28 @@ qint64 StreamBufferUsec(const PulseServer& server) {
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
-TEST(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction) {
-    SoundChannel::PrepareEnvironment(); // as the program's main does
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    PulseServer server(folder.path());
-    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
-    UseOnly(server, folder);
+// A private server, which the channel's clients talk to alone: no server is started on demand while
+// it is away.
+class SoundServer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(FFolder.isValid());
+        ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+        QFile config(FFolder.filePath(QStringLiteral("client.conf")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("autospawn = no\n");
+        config.close();
+        qputenv("PULSE_CLIENTCONFIG", config.fileName().toUtf8());
+        qputenv("PULSE_SERVER", ("unix:" + server.Socket()).toUtf8());
+        qputenv("SDL_AUDIODRIVER", "pulseaudio");
+    }
 
+    QTemporaryDir FFolder;
+    PulseServer server{FFolder.path()};
+};
+
+TEST_F(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction) {
+    SoundChannel::PrepareEnvironment(); // as the program's main does
     SoundChannel channel;
     channel.PlayNoStop(kSilence);
     // Seconds of buffer: the server wakes a few times a second for it instead of about fifty.
@@ -154,13 +157,7 @@ TEST(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction) {
     EXPECT_TRUE(recorder.HearsSoundWithin(3'000));
 }
 
-TEST(SoundServer, TheFirstAlarmAfterTheServerCameBackIsHeard) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    PulseServer server(folder.path());
-    ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
-    UseOnly(server, folder);
-
+TEST_F(SoundServer, TheFirstAlarmAfterTheServerCameBackIsHeard) {
     SoundChannel channel;
     {
         SinkRecorder recorder(server.Socket());

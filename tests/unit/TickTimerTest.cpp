@@ -109,3 +109,22 @@ TEST(TickTimer, AWakeUpTicksOnlyTheDueTimers) {
     ASSERT_TRUE(RunUntil([&] { return awakeTicks == 3; }));
     EXPECT_EQ(sleeperTicks, 0);
 }
+
+// The ticks of one wake-up happen at one instant: a slow tick before it (a hundred alarms building
+// their windows) does not push back the sleep a later tick asks for.
+TEST(TickTimer, SleepsAskedInOneWakeUpCountFromItsInstant) {
+    TickTimer first, slow, later;
+    QObject::connect(&first, &TickTimer::Timer, [&] { first.SleepFor(1'000); });
+    QObject::connect(&slow, &TickTimer::Timer, [] {
+        QElapsedTimer working;
+        working.start();
+        while (working.elapsed() < 600) {
+        }
+    });
+    QObject::connect(&later, &TickTimer::Timer, [&] { later.SleepFor(1'000); });
+    first.SetEnabled(true);
+    slow.SetEnabled(true);
+    later.SetEnabled(true);
+    TickTimer::TickAllForTest();
+    EXPECT_EQ(later.DueAt(), first.DueAt());
+}
