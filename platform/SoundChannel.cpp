@@ -34,9 +34,9 @@ QByteArray ReadResource(const QString& name) {
 }
 
 // While only the silent replay plays, a long buffer lets SDL's thread wake about one and a half times a
-// second (a sound server's own pace is asked for below, PULSE_LATENCY_MSEC). An alarm or a preview must start within 100 ms of its tick, so the device
-// is reopened with a short buffer for it (opening takes a few milliseconds), and returns to the long
-// one once the alarms have been quiet for a while.
+// second (a sound server's own pace is asked for below, PULSE_LATENCY_MSEC). An alarm or a preview
+// must start within 100 ms of its tick, so the device is reopened with a short buffer for it (opening
+// takes a few milliseconds), and returns to the long one once the alarms have been quiet for a while.
 constexpr Uint16 kPromptFrames = 4096; // 85 to 93 ms
 constexpr Uint16 kQuietFrames = 32768; // about 0.7 s
 constexpr Uint64 kQuietAfterMs = 5'000;

@@ -127,18 +127,18 @@ class SoundServer : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FFolder.isValid());
-        ASSERT_TRUE(server.Start()) << "pulseaudio did not start";
+        ASSERT_TRUE(FServer.Start()) << "pulseaudio did not start";
         QFile config(FFolder.filePath(QStringLiteral("client.conf")));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write("autospawn = no\n");
         config.close();
         qputenv("PULSE_CLIENTCONFIG", config.fileName().toUtf8());
-        qputenv("PULSE_SERVER", ("unix:" + server.Socket()).toUtf8());
+        qputenv("PULSE_SERVER", ("unix:" + FServer.Socket()).toUtf8());
         qputenv("SDL_AUDIODRIVER", "pulseaudio");
     }
 
     QTemporaryDir FFolder;
-    PulseServer server{FFolder.path()};
+    PulseServer FServer{FFolder.path()};
 };
 
 TEST_F(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction) {
@@ -146,13 +146,13 @@ TEST_F(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction)
     SoundChannel channel;
     channel.PlayNoStop(kSilence);
     // Seconds of buffer: the server wakes a few times a second for it instead of about fifty.
-    EXPECT_GE(StreamBufferUsec(server), 2'000'000);
+    EXPECT_GE(StreamBufferUsec(FServer), 2'000'000);
     channel.Play(kLevel10);
     // An alarm's sound is not queued behind seconds of silence.
-    const qint64 prompt = StreamBufferUsec(server);
+    const qint64 prompt = StreamBufferUsec(FServer);
     EXPECT_GE(prompt, 0);
     EXPECT_LE(prompt, 150'000);
-    SinkRecorder recorder(server.Socket());
+    SinkRecorder recorder(FServer.Socket());
     channel.Play(kLevel10);
     EXPECT_TRUE(recorder.HearsSoundWithin(3'000));
 }
@@ -160,20 +160,20 @@ TEST_F(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction)
 TEST_F(SoundServer, TheFirstAlarmAfterTheServerCameBackIsHeard) {
     SoundChannel channel;
     {
-        SinkRecorder recorder(server.Socket());
+        SinkRecorder recorder(FServer.Socket());
         channel.Play(kLevel10);
         ASSERT_TRUE(recorder.HearsSoundWithin(5'000)) << "no sound reached the server's sink";
         channel.Play(kLevel10); // the next ring second, cut off by the server's end
     }
 
     // The server goes while the alarm rings, and is back 10 s later.
-    server.Kill();
+    FServer.Kill();
     RingFor(channel, 4);
     SilentReplayFor(channel, 6);
-    ASSERT_TRUE(server.Start()) << "pulseaudio did not start again";
+    ASSERT_TRUE(FServer.Start()) << "pulseaudio did not start again";
     SilentReplayFor(channel, 3);
 
-    SinkRecorder recorder(server.Socket());
+    SinkRecorder recorder(FServer.Socket());
     channel.Play(kLevel10);
     EXPECT_TRUE(recorder.HearsSoundWithin(3'000)) << "the alarm after the server came back was not heard";
 }
