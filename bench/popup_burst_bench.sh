@@ -5,6 +5,8 @@
 # are measured one after another, each alone on screen. Needs an X display with a window manager and
 # a tray, e.g.:
 #   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & sleep 1; trayer & sleep 1; bench/popup_burst_bench.sh build'
+# COUNT=n takes another number of alarms; BENCH_KEEP=/some/prefix keeps each folder's map times (Unix
+# ms, one a line after "ready") in /some/prefix.1, .2, ... to look at how they spread.
 . "$(dirname "$0")/bench_lib.sh"
 COUNT=${COUNT:-100}
 
