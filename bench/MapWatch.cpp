@@ -4,7 +4,7 @@
 //   map_watch TITLE COUNT TIMEOUT_SECONDS
 // Prints "ready" once it listens, then one line per window; ends after COUNT windows or the timeout
 // (exit code 1 if fewer were seen).
-#include <xcb/xcb.h>
+#include "bench/XcbTools.h"
 
 #include <poll.h>
 
@@ -17,19 +17,6 @@
 #include <vector>
 
 namespace {
-
-long long UnixMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 std::string Title(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmName, xcb_atom_t utf8) {
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(

@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
-#include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -16,11 +16,11 @@
 namespace {
 
 double LatencyMs(SoundChannel& channel, const SoundSource& source) {
-    const quint64 before = SDL_GetPerformanceCounter();
+    const auto before = std::chrono::steady_clock::now();
     channel.Play(source);
-    while (channel.FirstSampleCounter() < before)
+    while (channel.FirstSampleTime() < before)
         QThread::usleep(100);
-    return double(channel.FirstSampleCounter() - before) * 1000.0 / double(SDL_GetPerformanceFrequency());
+    return std::chrono::duration<double, std::milli>(channel.FirstSampleTime() - before).count();
 }
 
 void Report(const char* what, SoundChannel& channel, const SoundSource& source) {

@@ -2,13 +2,29 @@
 # 100 daily alarms due in the same minute, armed by a real logon start, under a window manager: when
 # each notification window maps, watched from outside, against the alarm time. Target: every one
 # within [-500, +20] ms of it (a notifier may open up to half a second early). The program folders
-# are measured one after another, each alone on screen. Needs an X display with a window manager and
+# are measured one after another, each alone on screen, after the window manager's own floor: as many
+# bare X windows of the same title, size and state, mapped at once half a second before their time
+# (bench/BareBurst.cpp). Needs an X display with a window manager and
 # a tray, e.g.:
 #   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & sleep 1; trayer & sleep 1; bench/popup_burst_bench.sh build'
 # COUNT=n takes another number of alarms; BENCH_KEEP=/some/prefix keeps each folder's map times (Unix
 # ms, one a line after "ready") in /some/prefix.1, .2, ... to look at how they spread.
 . "$(dirname "$0")/bench_lib.sh"
 COUNT=${COUNT:-100}
+
+# Prints how the map times in the file (after its "ready" line) fall around the due time (Unix s).
+spread() {
+  sed 1d "$1" | awk -v due=$(($2 * 1000)) -v count="$COUNT" -v name="$3" '
+    { d = $1 - due; if (NR == 1 || d < lo) lo = d; if (NR == 1 || d > hi) hi = d; if (d >= -500 && d <= 20) ok++ }
+    END { printf "%s: %d of %d windows shown, %d within [-500, +20] ms (target: all); from %+d to %+d ms\n",
+          name, NR, count, ok, lo, hi }'
+}
+
+due=$(($(date +%s) + 3))
+start_watch 'アラーム通知' "$COUNT" $((due - $(date +%s) + 30)) "$ROOT/maps0"
+"$TOOLS/bare_burst" 'アラーム通知' "$COUNT" $((due * 1000))
+wait "$WATCH" || true
+spread "$ROOT/maps0" "$due" "bare X windows (the window manager's floor)"
 
 n=0
 for built in "$@"; do
@@ -22,10 +38,7 @@ for built in "$@"; do
   start_watch 'アラーム通知' "$COUNT" $((due - $(date +%s) + 30)) "$ROOT/maps$n"
   wait "$WATCH" || true
   [ -z "${BENCH_KEEP:-}" ] || cp "$ROOT/maps$n" "$BENCH_KEEP.$n"
-  sed 1d "$ROOT/maps$n" | awk -v due=$((due * 1000)) -v count="$COUNT" -v name="$built" '
-    { d = $1 - due; if (NR == 1 || d < lo) lo = d; if (NR == 1 || d > hi) hi = d; if (d >= -500 && d <= 20) ok++ }
-    END { printf "%s: %d of %d windows shown, %d within [-500, +20] ms (target: all); from %+d to %+d ms\n",
-          name, NR, count, ok, lo, hi }'
+  spread "$ROOT/maps$n" "$due" "$built"
   kill "$PID"
   wait "$PID" 2>/dev/null || true
 done

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The program and a real sound server together, idle with the silent replay on: 1,000 stored alarms
 # armed by a logon start (about eight minutes of resume), then the CPU time of the program and of the
-# server's processes over 60 s, in % of one core. Target: at most 0.5 % together. Each program folder
+# server's processes over 60 s, in % of one core. Target: at most 0.5 % together. The program holds the
+# output open only while an alarm is near: NEAR=1 measures that instead, one alarm that rings about a
+# minute after the start, over the 25 s before it (from 28 s to 3 s before). Each program folder
 # gets a private server with a null sink (no sound card needed), all measured over the same 60 s;
 # SERVER=pulseaudio (the default) or SERVER=pipewire (pipewire, wireplumber and pipewire-pulse, on a
 # D-Bus of their own). Needs an X display with a window manager and a tray, e.g.:
@@ -9,6 +11,14 @@
 . "$(dirname "$0")/bench_lib.sh"
 ALARMS=${ALARMS:-1000}
 SERVER=${SERVER:-pulseaudio}
+NEAR=${NEAR:-}
+MEASURED=60
+if [ -n "$NEAR" ]; then
+  ALARMS=1
+  MEASURED=25
+  # The first whole minute at least 70 s away: time for the servers and the start.
+  ALARM_AT=$((($(date +%s) + 70 + 59) / 60 * 60))
+fi
 
 # Starts the server in the folder; its processes' ids go to the folder's server.pids and the address
 # of its PulseAudio protocol to its socket file.
@@ -56,7 +66,11 @@ pids=""
 for built in "$@"; do
   n=$((n + 1))
   folder="$ROOT/program$n"
-  program_with_alarms "$built" "$folder" "$ALARMS" "$(far_hour)"
+  if [ -n "$NEAR" ]; then
+    program_with_alarms "$built" "$folder" 1 "$(date -d @"$ALARM_AT" +%-H)" "$(date -d @"$ALARM_AT" +%-M)"
+  else
+    program_with_alarms "$built" "$folder" "$ALARMS" "$(far_hour)"
+  fi
   start_sound_server "$folder"
   start_at_logon "$folder" PULSE_SERVER="$(cat "$folder/socket")" PULSE_CLIENTCONFIG="$folder/client.conf" \
     SDL_AUDIODRIVER=pulseaudio
@@ -64,19 +78,25 @@ for built in "$@"; do
 done
 for pid in $pids; do wait_until_shown "$pid"; done
 for pid in $pids; do wait_until_quiet "$pid"; done
+if [ -n "$NEAR" ]; then
+  left=$((ALARM_AT - 28 - $(date +%s)))
+  [ "$left" -gt 0 ] || { echo "the start took too long: the alarm is less than 28 s away" >&2; exit 1; }
+  sleep "$left"
+fi
 n=0
 for pid in $pids; do
   n=$((n + 1))
   cpu_ns "$pid" > "$ROOT/program$n/program.before"
   cpu_ns $(cat "$ROOT/program$n/server.pids") > "$ROOT/program$n/server.before"
 done
-sleep 60
+sleep "$MEASURED"
 n=0
 for built in "$@"; do
   n=$((n + 1))
   pid=$(echo $pids | cut -d' ' -f$n)
   program=$(($(cpu_ns "$pid") - $(cat "$ROOT/program$n/program.before")))
   server=$(($(cpu_ns $(cat "$ROOT/program$n/server.pids")) - $(cat "$ROOT/program$n/server.before")))
-  echo "$built on $SERVER: program $(percent "$program" 60000000000) % + server $(percent "$server" 60000000000) %" \
-    "= $(percent $((program + server)) 60000000000) % of a core over 60 s with $ALARMS alarms (target: at most 0.5 %)"
+  span=$((MEASURED * 1000000000))
+  echo "$built on $SERVER: program $(percent "$program" $span) % + server $(percent "$server" $span) %" \
+    "= $(percent $((program + server)) $span) % of a core over $MEASURED s with $ALARMS alarms${NEAR:+, the 25 s before it} (target: at most 0.5 %)"
 done

@@ -1,12 +1,13 @@
 #include "platform/SoundChannel.h"
 
+#include "platform/DateTime.h"
 #include "platform/ProductName.h"
+#include "platform/SdlLibrary.h"
 #include "platform/WavImage.h"
 
 #include <QFile>
-#include <SDL.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -33,30 +34,22 @@ QByteArray ReadResource(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// While only the silent replay plays, a long buffer lets SDL's thread wake about one and a half times a
-// second (a sound server's own pace is asked for below, PULSE_LATENCY_MSEC). An alarm or a preview
-// must start within 100 ms of its tick, so the device is reopened with a short buffer for it (opening
-// takes a few milliseconds), and returns to the long one once the alarms have been quiet for a while.
-constexpr Uint16 kPromptFrames = 4096; // 85 to 93 ms
-constexpr Uint16 kQuietFrames = 32768; // about 0.7 s
-constexpr Uint64 kQuietAfterMs = 5'000;
+// An alarm or a preview must start within 100 ms of its tick: one buffer of this many frames (85 to 93
+// ms) is the most the device may hold ahead of a new sound.
+constexpr Uint16 kBufferFrames = 4096;
+// After a sound the output stays open this long (a preview's level is often changed again).
+constexpr qint64 kQuietAfterMs = 5'000;
 // How often the silent replay looks for a lost device again.
-constexpr Uint64 kRetryAfterLossMs = 2'000;
+constexpr qint64 kRetryAfterLossMs = 2'000;
 
-// SDL asks a PulseAudio server for a buffer of one callback and leaves the size of the server's refill
-// requests to it, about 20 ms: even the long buffer had the server wake 35 times a second and SDL's
-// thread 14. libpulse takes the buffer of each stream it connects from PULSE_LATENCY_MSEC when that
-// holds a positive number, and ignores it otherwise. The variable is set once before any thread runs
-// (changing a value in place is safe where adding a name is not); the silent replay's stream then
-// asks for seconds, and an alarm's asks nothing of it.
-constexpr const char* kPulseLatencyVariable = "PULSE_LATENCY_MSEC";
-constexpr const char* kQuietPulseLatency = "4000";
-constexpr const char* kNoPulseLatency = "0";
-bool gOwnPulseLatency = false;
+// The channel's times are Now()'s, in ms, which a test can set. A clock set back counts as time passed.
+qint64 NowMs() {
+    return DateTimeMs(Now());
+}
 
-void AskPulseLatency(bool prompt) {
-    if (gOwnPulseLatency)
-        setenv(kPulseLatencyVariable, prompt ? kNoPulseLatency : kQuietPulseLatency, 1);
+bool Passed(qint64 since, qint64 milliseconds) {
+    const qint64 elapsed = NowMs() - since;
+    return elapsed < 0 || elapsed >= milliseconds;
 }
 
 } // namespace
@@ -66,51 +59,41 @@ SoundChannel& SoundChannel::Instance() {
     return channel;
 }
 
-void SoundChannel::PrepareEnvironment() {
-    if (qEnvironmentVariableIsSet(kPulseLatencyVariable))
-        return;
-    setenv(kPulseLatencyVariable, kNoPulseLatency, 1);
-    gOwnPulseLatency = true;
-}
-
 SoundChannel::~SoundChannel() {
-    if (FDevice != 0) {
-        SDL_CloseAudioDevice(FDevice);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    CloseOutput();
 }
 
-bool SoundChannel::OpenDevice(bool prompt) {
-    if (FDevice != 0 && SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED)
-        DropLostDevice();
-    if (FDevice != 0) {
-        if (FPrompt == prompt)
-            return true;
-        SDL_CloseAudioDevice(FDevice);
-        FDevice = 0;
-    } else if (!StartAudio(prompt)) {
+bool SoundChannel::OpenDevice(bool retryAtOnce) {
+    // SDL marks a device whose output went away as stopped and never reopens it; its driver's
+    // connection (a sound server's) is gone too, so the audio starts again from the beginning.
+    if (FDevice != 0 && FSdl->SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED)
+        CloseOutput();
+    if (FDevice != 0)
+        return true;
+    if (!StartAudio(retryAtOnce))
         return false;
-    }
     SDL_AudioSpec wanted{};
     // The output's own rate where the system tells it: a sound server then mixes the stream as it is,
     // instead of resampling it for as long as the device is open. The sounds are converted once, here.
     SDL_AudioSpec output{};
     char* outputName = nullptr;
-    wanted.freq = SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
-    SDL_free(outputName);
+    wanted.freq =
+        FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
+    FSdl->SDL_free(outputName);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = prompt ? kPromptFrames : kQuietFrames;
+    wanted.samples = kBufferFrames;
     wanted.callback = &SoundChannel::FillBuffer;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    AskPulseLatency(prompt);
-    FDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    FDevice = FSdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (FDevice == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        CloseOutput();
+        FFailedAt = NowMs();
         return false;
     }
-    FLost = false;
+    FHadDevice = true;
+    FFailedAt = 0;
     // A reopened device of another format needs the sounds converted anew.
     if (obtained.format != FFormat || obtained.channels != FChannels || obtained.freq != FRate) {
         FResourceCache.clear();
@@ -120,43 +103,50 @@ bool SoundChannel::OpenDevice(bool prompt) {
     FChannels = obtained.channels;
     FRate = obtained.freq;
     FSilence = obtained.silence;
-    FPrompt = prompt;
     FCurrent = nullptr;
     FPosition = 0;
-    SDL_PauseAudioDevice(FDevice, 0);
+    FSdl->SDL_PauseAudioDevice(FDevice, 0);
     return true;
 }
 
-// Starts SDL's audio for a device to open. A machine where the first try found none has no sound; a
-// device that was lost (its sound server restarted, a headset went) is looked for again, by an alarm
-// at once and by the silent replay every few seconds, so that the first beep after it is back is heard.
-bool SoundChannel::StartAudio(bool prompt) {
-    if (FTriedDevice && !FLost)
+// Loads SDL and starts its audio for a device to open. A machine where the first try found no device
+// has no sound. One that had a device looks for it again after a failure (its sound server restarted,
+// a headset went): an alarm at once, the silent replay every few seconds, so that the first beep
+// after it is back is heard.
+bool SoundChannel::StartAudio(bool retryAtOnce) {
+    if (FAudioStarted)
+        return true;
+    if (FTriedDevice && !FHadDevice)
         return false;
-    const Uint64 now = SDL_GetTicks64();
-    if (FLost && !prompt && now - FLastTry < kRetryAfterLossMs)
+    if (FFailedAt != 0 && !retryAtOnce && !Passed(FFailedAt, kRetryAfterLossMs))
         return false;
-    FLastTry = now;
     if (!FTriedDevice) {
         FTriedDevice = true;
+        FSdl = LoadSdlLibrary();
+        if (!FSdl)
+            return false;
         // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        FSdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
-        SDL_SetHint("SDL_APP_NAME", name.constData());
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
+        FSdl->SDL_SetHint("SDL_APP_NAME", name.constData());
+        FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
     }
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    FAudioStarted = FSdl->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!FAudioStarted)
+        FFailedAt = NowMs();
+    return FAudioStarted;
 }
 
-// SDL marks a device whose output went away as stopped and never reopens it; its driver's connection
-// (a sound server's) is gone too, so the whole audio subsystem starts again at the next open.
-void SoundChannel::DropLostDevice() {
-    SDL_CloseAudioDevice(FDevice);
+// Closes the device and ends SDL's audio with its connection to a sound server: nothing of the
+// output stays open for the server to serve.
+void SoundChannel::CloseOutput() {
+    if (FDevice != 0)
+        FSdl->SDL_CloseAudioDevice(FDevice);
+    if (FAudioStarted)
+        FSdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     FDevice = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    FLost = true;
-    FLastTry = 0;
+    FAudioStarted = false;
     FCurrent = nullptr;
     FPosition = 0;
 }
@@ -170,18 +160,18 @@ const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
     if (!wav || wav->SampleBytes == 0)
         return nullptr;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(SdlFormat(*wav), static_cast<Uint8>(wav->Channels), wav->SampleRate,
+        FSdl->SDL_NewAudioStream(SdlFormat(*wav), static_cast<Uint8>(wav->Channels), wav->SampleRate,
                            static_cast<SDL_AudioFormat>(FFormat), static_cast<Uint8>(FChannels), FRate);
     if (!stream)
         return nullptr;
     const QByteArray samples = SamplesForSdl(*wav);
-    if (SDL_AudioStreamPut(stream, samples.constData(), static_cast<int>(samples.size())) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        cache.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+    if (FSdl->SDL_AudioStreamPut(stream, samples.constData(), static_cast<int>(samples.size())) == 0 &&
+        FSdl->SDL_AudioStreamFlush(stream) == 0) {
+        cache.resize(static_cast<size_t>(FSdl->SDL_AudioStreamAvailable(stream)));
         cache.resize(
-            static_cast<size_t>(std::max(0, SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
+            static_cast<size_t>(std::max(0, FSdl->SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
     }
-    SDL_FreeAudioStream(stream);
+    FSdl->SDL_FreeAudioStream(stream);
     return cache.empty() ? nullptr : &cache;
 }
 
@@ -203,18 +193,38 @@ std::vector<SoundRequest> SoundChannel::TakeRecordedForTest() {
 void SoundChannel::Play(const SoundSource& source) {
     if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenDevice(true))
         return;
-    FLastPromptPlay = SDL_GetTicks64();
+    FLastPlay = NowMs();
     Start(Converted(source));
 }
 
 void SoundChannel::PlayNoStop(const SoundSource& source) {
     if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull())
         return;
-    // Back to the long buffer once the alarms and previews have been quiet for a while.
-    const bool prompt = FDevice != 0 && FPrompt && (IsPlaying() || SDL_GetTicks64() - FLastPromptPlay < kQuietAfterMs);
-    if (!OpenDevice(prompt) || IsPlaying())
+    // The output stays open while a sound is near, and while one plays and for a quiet while after it.
+    const bool played = FDevice != 0 && (IsPlaying() || !Passed(FLastPlay, kQuietAfterMs));
+    if (!played && !SoundIsNear()) {
+        CloseOutput();
+        return;
+    }
+    if (!OpenDevice(false) || IsPlaying())
         return;
     Start(Converted(source));
+}
+
+void SoundChannel::KeepOutputOpenFor(qint64 milliseconds) {
+    const qint64 now = NowMs();
+    if (SoundIsNear()) {
+        FOpenUntil = std::max(FOpenUntil, now + milliseconds);
+    } else {
+        FOpenFrom = now;
+        FOpenUntil = now + milliseconds;
+    }
+}
+
+// A clock set back before the request ends it: the output would otherwise stay open for as long.
+bool SoundChannel::SoundIsNear() const {
+    const qint64 now = NowMs();
+    return FOpenFrom <= now && now < FOpenUntil;
 }
 
 void SoundChannel::Stop() {
@@ -223,19 +233,19 @@ void SoundChannel::Stop() {
 }
 
 void SoundChannel::Start(const std::vector<quint8>* samples) {
-    SDL_LockAudioDevice(FDevice);
+    FSdl->SDL_LockAudioDevice(FDevice);
     FCurrent = samples;
     FPosition = 0;
     FFirstSamplePending = samples != nullptr;
-    SDL_UnlockAudioDevice(FDevice);
+    FSdl->SDL_UnlockAudioDevice(FDevice);
 }
 
 bool SoundChannel::IsPlaying() {
     if (FDevice == 0)
         return false;
-    SDL_LockAudioDevice(FDevice);
+    FSdl->SDL_LockAudioDevice(FDevice);
     const bool playing = FCurrent != nullptr;
-    SDL_UnlockAudioDevice(FDevice);
+    FSdl->SDL_UnlockAudioDevice(FDevice);
     return playing;
 }
 
@@ -243,13 +253,13 @@ bool SoundChannel::HasDevice() {
     return FDevice != 0 || OpenDevice(true);
 }
 
-quint64 SoundChannel::FirstSampleCounter() {
+std::chrono::steady_clock::time_point SoundChannel::FirstSampleTime() {
     if (FDevice == 0)
-        return 0;
-    SDL_LockAudioDevice(FDevice);
-    const quint64 counter = FFirstSample;
-    SDL_UnlockAudioDevice(FDevice);
-    return counter;
+        return {};
+    FSdl->SDL_LockAudioDevice(FDevice);
+    const auto first = FFirstSample;
+    FSdl->SDL_UnlockAudioDevice(FDevice);
+    return first;
 }
 
 // Runs on SDL's audio thread with the device locked.
@@ -258,7 +268,7 @@ void SoundChannel::FillBuffer(void* channel, quint8* stream, int length) {
     size_t filled = 0;
     if (self->FCurrent) {
         if (self->FFirstSamplePending) {
-            self->FFirstSample = SDL_GetPerformanceCounter();
+            self->FFirstSample = std::chrono::steady_clock::now();
             self->FFirstSamplePending = false;
         }
         const size_t left = self->FCurrent->size() - self->FPosition;

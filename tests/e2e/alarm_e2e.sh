@@ -21,17 +21,6 @@ logon_start_folder() {
   echo "$folder"
 }
 
-# Presses Enter in every alarm window until none is left (the first Enter may stop a ringing one).
-close_alarms_with_enter() {
-  for _ in $(seq 1 60); do
-    id=$(visible_windows 'アラーム通知' | head -n 1)
-    [ -z "$id" ] && return 0
-    xdotool windowactivate --sync "$id" key Return 2>/dev/null || true
-    sleep 0.3
-  done
-  return 1
-}
-
 start_desktop
 wait_for_tray
 

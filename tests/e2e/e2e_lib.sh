@@ -164,3 +164,14 @@ main_window_from_tray() {
 
 # The name of the active window, as the window manager tells it.
 active_window_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+
+# Presses Enter in every alarm window until none is left (the first Enter may stop a ringing one).
+close_alarms_with_enter() {
+  for _ in $(seq 1 60); do
+    id=$(visible_windows 'アラーム通知' | head -n 1)
+    [ -z "$id" ] && return 0
+    xdotool windowactivate --sync "$id" key Return 2>/dev/null || true
+    sleep 0.3
+  done
+  return 1
+}

@@ -250,25 +250,35 @@ TEST_F(NotifierTest, ASleepingAlarmWakesWhenTheClockIsSet) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return later->Timer1->RemainingSleepMs() > 3'600'000; }, 5'000));
 }
 
-TEST_F(NotifierTest, AnAlarmAboutToRingHasItsWindowBuiltAheadAndOneThatWillNotRingDoesNot) {
-    // 2026-12-19 is a Saturday.
-    struct Case {
+TEST_F(NotifierTest, AnAlarmAboutToRingGetsReadyAheadAndOneThatWillNotRingDoesNot) {
+    // 2026-12-19 is a Saturday. Each case is on a day of its own, so that no case's output request
+    // is still running in the next one.
+    const struct {
+        const char* What;
         AlarmKind Kind;
+        TDateTime Alarm;
         QDateTime Now;
-        bool Built;
+        SoundSource Sound;
+        bool Ready;      // its window built
+        bool OutputOpen; // the sound output held open for it
     } cases[] = {
-        {akDaily, At(2026, 12, 16, 10, 20, 0), false},    // an hour to go
-        {akDaily, At(2026, 12, 16, 11, 19, 40), true},    // 20 s to go
-        {akOnce, At(2026, 12, 16, 11, 19, 35), true},     //
-        {akWeekdays, At(2026, 12, 18, 11, 19, 40), true}, // Friday
-        {akWeekdays, At(2026, 12, 19, 11, 19, 40), false} // Saturday: it will not ring
+        {"an hour to go", akDaily, TimeOfDay(11, 20), At(2026, 12, 15, 10, 20, 0), kLevel5, false, false},
+        {"20 s to go, silent", akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 40), {}, true, false},
+        {"25 s to go", akOnce, TimeOfDay(11, 20), At(2026, 12, 17, 11, 19, 35), kLevel5, true, true},
+        {"Friday", akWeekdays, TimeOfDay(11, 20), At(2026, 12, 18, 11, 19, 40), kLevel5, true, true},
+        {"Saturday: it will not ring", akWeekdays, TimeOfDay(11, 20), At(2026, 12, 19, 11, 19, 40), kLevel5, false,
+         false},
+        {"a timer of 20 s", akTimer, EncodeTime(0, 0, 20, 0), At(2026, 12, 20, 8, 0), kLevel5, true, true},
+        {"a timer of 40 s", akTimer, EncodeTime(0, 0, 40, 0), At(2026, 12, 21, 8, 0), kLevel5, false, false},
     };
-    for (const Case& c : cases) {
-        const auto notifier = Armed(c.Kind, TimeOfDay(11, 20), c.Now);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto notifier = Armed(c.Kind, c.Alarm, c.Now, 15, c.Sound);
         TickTimer::TickAllForTest();
         EXPECT_FALSE(notifier->isVisible());
-        EXPECT_EQ(notifier->HasControls(), c.Built) << c.Now.toString().toStdString();
-        EXPECT_EQ(notifier->testAttribute(Qt::WA_WState_Created), c.Built) << c.Now.toString().toStdString();
+        EXPECT_EQ(notifier->HasControls(), c.Ready);
+        EXPECT_EQ(notifier->testAttribute(Qt::WA_WState_Created), c.Ready);
+        EXPECT_EQ(SoundChannel::Instance().SoundIsNear(), c.OutputOpen);
     }
     // A built window pops up as it would have otherwise.
     const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 40), 15);

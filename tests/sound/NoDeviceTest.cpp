@@ -12,5 +12,5 @@ TEST(SoundChannelWithoutDevice, EveryCallIsASilentNoOp) {
     channel.Stop();
     EXPECT_FALSE(channel.HasDevice());
     EXPECT_FALSE(channel.IsPlaying());
-    EXPECT_EQ(channel.FirstSampleCounter(), 0u);
+    EXPECT_EQ(channel.FirstSampleTime(), std::chrono::steady_clock::time_point());
 }

@@ -1,12 +1,12 @@
-// The sound channel against a real sound server (PulseAudio with a null sink): the buffers its streams
-// ask of the server, and a server that goes away while the program runs and comes back, after which
-// the next alarm must be heard, as the server's own recording of its sink shows.
+// The sound channel against a real sound server (PulseAudio with a null sink): when it holds a stream
+// on the server, and a server that goes away while the program runs and comes back, after which the
+// next alarm must be heard, as the server's own recording of its sink shows.
 #include "platform/SoundChannel.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -111,14 +111,12 @@ void SilentReplayFor(SoundChannel& channel, int seconds) {
 
 } // namespace
 
-// The buffer of the one playing stream, as the server has it, in microseconds; -1 without one.
-qint64 StreamBufferUsec(const PulseServer& server) {
+// The server's streams, one line each: index, sink, client, format.
+QStringList Streams(const PulseServer& server) {
     QProcess list;
-    list.start(QStringLiteral("pactl"), {"--server=unix:" + server.Socket(), "list", "sink-inputs"});
+    list.start(QStringLiteral("pactl"), {"--server=unix:" + server.Socket(), "list", "short", "sink-inputs"});
     list.waitForFinished();
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Buffer Latency: (\\d+) usec")).match(QString::fromUtf8(list.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 // A private server, which the channel's clients talk to alone: no server is started on demand while
@@ -141,24 +139,25 @@ protected:
     PulseServer FServer{FFolder.path()};
 };
 
-TEST_F(SoundServer, TheSilentReplayAsksForSecondsOfBufferAndAnAlarmForAFraction) {
-    SoundChannel::PrepareEnvironment(); // as the program's main does
+TEST_F(SoundServer, AnIdleChannelHoldsNoStreamAndAnAlarmPlaysOnTheOneTheReplayKeptOpen) {
     SoundChannel channel;
     channel.PlayNoStop(kSilence);
-    // Seconds of buffer: the server wakes a few times a second for it instead of about fifty.
-    EXPECT_GE(StreamBufferUsec(FServer), 2'000'000);
-    channel.Play(kLevel10);
-    // An alarm's sound is not queued behind seconds of silence.
-    const qint64 prompt = StreamBufferUsec(FServer);
-    EXPECT_GE(prompt, 0);
-    EXPECT_LE(prompt, 150'000);
+    EXPECT_EQ(Streams(FServer), QStringList()) << "no sound is near, yet the server has a stream to serve";
+    channel.KeepOutputOpenFor(60'000);
+    channel.PlayNoStop(kSilence);
+    const QStringList kept = Streams(FServer);
+    ASSERT_EQ(kept.size(), 1);
+    // The alarm does not wait for the output to be opened again: same stream, and it is heard.
     SinkRecorder recorder(FServer.Socket());
     channel.Play(kLevel10);
+    EXPECT_EQ(Streams(FServer), kept);
     EXPECT_TRUE(recorder.HearsSoundWithin(3'000));
 }
 
 TEST_F(SoundServer, TheFirstAlarmAfterTheServerCameBackIsHeard) {
     SoundChannel channel;
+    // An alarm is near: the silent replay holds the output through the server's absence.
+    channel.KeepOutputOpenFor(120'000);
     {
         SinkRecorder recorder(FServer.Socket());
         channel.Play(kLevel10);
