@@ -53,6 +53,7 @@ int RunProgram() {
     try {
         Form1 = new TForm1();
         Form1->show();
+        Application::SendWindowRequests();
         // Hidden until asked for, the list window and the About box are built after the main window
         // has been asked to show, and before any input or timer is handled.
         Form2 = new TForm2();

@@ -13,4 +13,9 @@ public:
 
     // The standard error box: the message, an error icon, on top of every window.
     static void ShowException(const QString& message);
+
+    // Hands the window system at once what was asked of it so far (a window's show), without handling
+    // any event. Qt sends its requests when the event loop next waits, so work done before the loop
+    // runs would delay the window's appearance.
+    static void SendWindowRequests();
 };
