@@ -76,12 +76,18 @@ for built in "$@"; do
     SDL_AUDIODRIVER=pulseaudio
   pids="$pids $PID"
 done
-for pid in $pids; do wait_until_shown "$pid"; done
-for pid in $pids; do wait_until_quiet "$pid"; done
 if [ -n "$NEAR" ]; then
+  # The resume of one alarm lasts half a second, too short to be seen reliably, and long over when
+  # the alarm is 28 s away; the alarm's own window would then keep the program from looking quiet.
   left=$((ALARM_AT - 28 - $(date +%s)))
   [ "$left" -gt 0 ] || { echo "the start took too long: the alarm is less than 28 s away" >&2; exit 1; }
   sleep "$left"
+  for pid in $pids; do
+    ! shows_windows "$pid" || { echo "the resume was not over 28 s before the alarm" >&2; exit 1; }
+  done
+else
+  for pid in $pids; do wait_until_shown "$pid"; done
+  for pid in $pids; do wait_until_quiet "$pid"; done
 fi
 n=0
 for pid in $pids; do
