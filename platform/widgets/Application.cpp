@@ -2,8 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/widgets/MessageBox.h"
-
-#include <xcb/xcb.h>
+#include "platform/widgets/X11Connection.h"
 
 void Application::ShowException(const QString& message) {
     ShowMessageBox(nullptr, message, MB_OK | MB_ICONERROR | MB_TOPMOST);
@@ -21,8 +20,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 void Application::SendWindowRequests() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Some platforms (offscreen) answer as X11 without a connection.
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+    if (xcb_connection_t* connection = X11Connection())
         xcb_flush(connection);
 }

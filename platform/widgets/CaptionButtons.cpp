@@ -1,9 +1,8 @@
 #include "platform/widgets/CaptionButtons.h"
 
-#include <QGuiApplication>
-#include <QWidget>
+#include "platform/widgets/X11Connection.h"
 
-#include <xcb/xcb.h>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstring>
@@ -20,13 +19,8 @@ constexpr uint32_t kDecorationTitle = 1u << 3;
 } // namespace
 
 void ShowNoCaptionButtons(QWidget* window) {
-    // Only on X11 itself: other platforms (the offscreen one among them) may offer the interface
-    // without a connection of their own.
-    if (QGuiApplication::platformName() != u"xcb" || !window->testAttribute(Qt::WA_WState_Created))
-        return;
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
     // Asked of the server once: a round trip at each show waited, in a burst of alarms, for the window
     // manager to finish with every window before (it holds the server while it takes one on).
