@@ -13,7 +13,6 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/ProgramFolder.h"
-#include "platform/SoundChannel.h"
 #include "platform/widgets/Application.h"
 
 #include <QDir>
@@ -163,10 +162,8 @@ void Idle(int alarms) {
                 CpuPercentOver60s(alarms, true), alarms);
 }
 
-// The silent notifier alone (no alarm), with the output kept open as in the 30 s before an alarm:
-// what keeping the sound output awake costs here.
+// The silent notifier alone (no alarm): what the silent replay costs while nothing sounds.
 void Silent() {
-    SoundChannel::Instance().KeepOutputOpenFor(100'000);
     std::printf("silent: %.3f %% of a core over 60 s with the silent replay running\n", CpuPercentOver60s(0, false));
 }
 

@@ -25,9 +25,6 @@ constexpr qint64 kSilentReplaySleepMs = 900;
 // A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
 // see TickTimer), waking once this long before its window opens to get ready to ring (PrepareToRing).
 constexpr qint64 kPrepareAheadMs = 30'000;
-// An alarm about to ring asks for the sound output until this long after its pop-up, by which its
-// first beep (a tick after the pop-up) has started, even on a busy machine.
-constexpr qint64 kOutputAfterPopUpMs = 5'000;
 
 // The milliseconds from one time of day to the next occurrence of another.
 qint64 MsUntilTimeOfDay(qint64 from, qint64 to) {
@@ -214,7 +211,7 @@ void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
         return;
     }
     if (WillFireAt(DateTimeMs(now) + untilOpen + kLeadMs))
-        PrepareToRing(untilOpen);
+        PrepareToRing();
     Timer1->SleepFor(untilOpen);
 }
 
@@ -226,18 +223,15 @@ bool TForm3::WillFireAt(qint64 occurrenceMs) const {
     return day != 6 && day != 7;
 }
 
-// An alarm that pops up within untilPopUp ms gets ready in the quiet before its time.
-// - Its window is built, with its native window, now and not at the pop-up: with a hundred alarms due
-//   in the same minute, building each one as it popped up put the last ones a second late. The
-//   pop-up then only places and shows it.
-// - The sound output is opened, and kept awake by the silent replay, until a little after the pop-up,
-//   so that its first beep is not lost to an output waking up. Its ringing then keeps it open.
-void TForm3::PrepareToRing(qint64 untilPopUp) {
+// An alarm about to pop up gets ready in the quiet before its time: its window is built, with its
+// native window, now and not at the pop-up. With a hundred alarms due in the same minute, building
+// each one as it popped up put the last ones a second late; the pop-up then only places and shows it.
+// The sound output is left alone: the first ring opens it within tens of milliseconds, and an output
+// held open before the alarm cost the sound server as much as ringing.
+void TForm3::PrepareToRing() {
     CreateControls();
     if (!testAttribute(Qt::WA_WState_Created))
         create();
-    if (FRingTicks != 0 && !FRingSound.IsNull())
-        SoundChannel::Instance().KeepOutputOpenFor(untilPopUp + kOutputAfterPopUpMs);
 }
 
 // Whether the whole trigger window of a clock alarm lay between the last watching tick and this one:
@@ -285,7 +279,7 @@ bool TForm3::TimerCountdownEnded(TDateTime now) {
     if (remaining <= 0)
         return true;
     if (remaining <= kPrepareAheadMs)
-        PrepareToRing(remaining);
+        PrepareToRing();
     const qint64 shown = remaining + kShownAheadMs;
     SetTimerCell(RemainingText(shown / kMinuteMs, shown / 1000 % 60));
     return false;

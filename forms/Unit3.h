@@ -87,7 +87,7 @@ private:
     bool AlarmTimeHasCome(TDateTime now);
     void SleepUntilTheWindowOpens(TDateTime now);
     bool WillFireAt(qint64 occurrenceMs) const;
-    void PrepareToRing(qint64 untilPopUp);
+    void PrepareToRing();
     bool InTriggerWindow(TDateTime now) const;
     bool TimerCountdownEnded(TDateTime now);
     void PopUp();

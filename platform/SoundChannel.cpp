@@ -5,6 +5,7 @@
 #include "platform/SdlLibrary.h"
 #include "platform/WavImage.h"
 
+#include <QDebug>
 #include <QFile>
 
 #include <algorithm>
@@ -34,13 +35,17 @@ QByteArray ReadResource(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// An alarm or a preview must start within 100 ms of its tick: one buffer of this many frames (85 to 93
-// ms) is the most the device may hold ahead of a new sound.
-constexpr Uint16 kBufferFrames = 4096;
-// After a sound the output stays open this long (a preview's level is often changed again).
+// The device's buffer: the most it holds ahead of a new sound. 1,024 frames (21 to 23 ms) put an
+// alarm's or a preview's first sample at the sink within about 50 ms of its tick, the open included.
+constexpr Uint16 kBufferFrames = 1024;
+// After an audible sound the output stays open this long (a preview's level is often changed again,
+// and a ringing alarm plays once a second).
 constexpr qint64 kQuietAfterMs = 5'000;
-// How often the silent replay looks for a lost device again.
-constexpr qint64 kRetryAfterLossMs = 2'000;
+// A running output whose server has not asked for samples this long has lost its server (a buffer
+// lasts about 20 ms; a busy machine may stall for some hundreds).
+constexpr std::chrono::milliseconds kSilentOutputIsLost{1'500};
+// How often a sound that must be heard tries again to open an output that failed.
+constexpr qint64 kRetryAfterFailureMs = 2'000;
 
 // The channel's times are Now()'s, in ms, which a test can set. A clock set back counts as time passed.
 qint64 NowMs() {
@@ -63,18 +68,78 @@ SoundChannel::~SoundChannel() {
     CloseOutput();
 }
 
-bool SoundChannel::OpenDevice(bool retryAtOnce) {
-    // SDL marks a device whose output went away as stopped and never reopens it; its driver's
-    // connection (a sound server's) is gone too, so the audio starts again from the beginning.
-    if (FDevice != 0 && FSdl->SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED)
+bool SoundChannel::OpenOutput() {
+    // An output whose sound server went away is opened anew: its driver's connection is gone too, so
+    // the audio starts again from the beginning.
+    if (FDevice != 0 && OutputLost()) {
+        qWarning().noquote() << "Sound output lost; it is opened again for the next sound";
         CloseOutput();
+    }
     if (FDevice != 0)
         return true;
-    if (!StartAudio(retryAtOnce))
+    if (FFailedAt != 0 && !Passed(FFailedAt, kRetryAfterFailureMs))
         return false;
+    if (OpenOnSomeDriver()) {
+        if (FFailedAt != 0)
+            qInfo().noquote() << "Sound is back on" << FDriver;
+        FFailedAt = 0;
+        return true;
+    }
+    // The first failure of a run of them is told; the tries after it are not.
+    if (FFailedAt == 0 && FSdl)
+        qWarning().noquote() << "No sound output:" << FSdl->SDL_GetError() << "(tried again at the next sound)";
+    FFailedAt = NowMs();
+    return false;
+}
+
+// Loads SDL and opens an output with the driver that opened one last time, else SDL's own PipeWire
+// driver where a PipeWire server serves an output (no PulseAudio layer between: fewer graph cycles
+// for the server), else SDL's usual order (PulseAudio, which a PipeWire server also speaks, then
+// ALSA). A driver the user chose with SDL_AUDIODRIVER is theirs alone.
+bool SoundChannel::OpenOnSomeDriver() {
+    if (!FSdl) {
+        FSdl = LoadSdlLibrary();
+        if (!FSdl)
+            return false;
+        // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
+        FSdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
+        FSdl->SDL_SetHint("SDL_APP_NAME", name.constData());
+        FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
+        FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
+    }
+    if (qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+        return OpenOn(nullptr);
+    const QByteArray last = FDriver;
+    if (!last.isEmpty() && OpenOn(last.constData()))
+        return true;
+    return (last != "pipewire" && OpenOn("pipewire")) || OpenOn("");
+}
+
+// Starts SDL's audio on the driver ("" for SDL's own order, null for the user's choice) and opens its
+// default output; on a failure nothing of it stays.
+bool SoundChannel::OpenOn(const char* driver) {
+    if (driver)
+        FSdl->SDL_SetHint("SDL_AUDIODRIVER", driver);
+    if (FSdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    FAudioStarted = true;
+    const QByteArray started = FSdl->SDL_GetCurrentAudioDriver();
+    // A PipeWire server without an output (one run for screen sharing beside PulseAudio) would take
+    // the sound where nobody hears it.
+    if ((started == "pipewire" && FSdl->SDL_GetNumAudioDevices(0) <= 0) || !OpenDevice()) {
+        CloseOutput();
+        return false;
+    }
+    FDriver = started;
+    return true;
+}
+
+// Opens the device paused: the first callback after the sound is set already carries it.
+bool SoundChannel::OpenDevice() {
     SDL_AudioSpec wanted{};
     // The output's own rate where the system tells it: a sound server then mixes the stream as it is,
-    // instead of resampling it for as long as the device is open. The sounds are converted once, here.
+    // instead of resampling it while it plays. The sounds are converted once, here.
     SDL_AudioSpec output{};
     char* outputName = nullptr;
     wanted.freq =
@@ -87,14 +152,10 @@ bool SoundChannel::OpenDevice(bool retryAtOnce) {
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
     FDevice = FSdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (FDevice == 0) {
-        CloseOutput();
-        FFailedAt = NowMs();
+    if (FDevice == 0)
         return false;
-    }
-    FHadDevice = true;
-    FFailedAt = 0;
-    // A reopened device of another format needs the sounds converted anew.
+    FPaused = true;
+    // A device of another format needs the sounds converted anew.
     if (obtained.format != FFormat || obtained.channels != FChannels || obtained.freq != FRate) {
         FResourceCache.clear();
         FImageCache.clear();
@@ -105,37 +166,7 @@ bool SoundChannel::OpenDevice(bool retryAtOnce) {
     FSilence = obtained.silence;
     FCurrent = nullptr;
     FPosition = 0;
-    FSdl->SDL_PauseAudioDevice(FDevice, 0);
     return true;
-}
-
-// Loads SDL and starts its audio for a device to open. A machine where the first try found no device
-// has no sound. One that had a device looks for it again after a failure (its sound server restarted,
-// a headset went): an alarm at once, the silent replay every few seconds, so that the first beep
-// after it is back is heard.
-bool SoundChannel::StartAudio(bool retryAtOnce) {
-    if (FAudioStarted)
-        return true;
-    if (FTriedDevice && !FHadDevice)
-        return false;
-    if (FFailedAt != 0 && !retryAtOnce && !Passed(FFailedAt, kRetryAfterLossMs))
-        return false;
-    if (!FTriedDevice) {
-        FTriedDevice = true;
-        FSdl = LoadSdlLibrary();
-        if (!FSdl)
-            return false;
-        // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
-        FSdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
-        FSdl->SDL_SetHint("SDL_APP_NAME", name.constData());
-        FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
-        FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
-    }
-    FAudioStarted = FSdl->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!FAudioStarted)
-        FFailedAt = NowMs();
-    return FAudioStarted;
 }
 
 // Closes the device and ends SDL's audio with its connection to a sound server: nothing of the
@@ -191,53 +222,63 @@ std::vector<SoundRequest> SoundChannel::TakeRecordedForTest() {
 }
 
 void SoundChannel::Play(const SoundSource& source) {
-    if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenDevice(true))
+    if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenOutput())
         return;
     FLastPlay = NowMs();
-    Start(Converted(source));
+    Start(Converted(source), true);
 }
 
 void SoundChannel::PlayNoStop(const SoundSource& source) {
-    if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull())
+    if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull() || FDevice == 0)
         return;
-    // The output stays open while a sound is near, and while one plays and for a quiet while after it.
-    const bool played = FDevice != 0 && (IsPlaying() || !Passed(FLastPlay, kQuietAfterMs));
-    if (!played && !SoundIsNear()) {
+    if (OutputLost() || (!AudibleSoundPlays() && Passed(FLastPlay, kQuietAfterMs))) {
         CloseOutput();
         return;
     }
-    if (!OpenDevice(false) || IsPlaying())
-        return;
-    Start(Converted(source));
-}
-
-void SoundChannel::KeepOutputOpenFor(qint64 milliseconds) {
-    const qint64 now = NowMs();
-    if (SoundIsNear()) {
-        FOpenUntil = std::max(FOpenUntil, now + milliseconds);
-    } else {
-        FOpenFrom = now;
-        FOpenUntil = now + milliseconds;
-    }
-}
-
-// A clock set back before the request ends it: the output would otherwise stay open for as long.
-bool SoundChannel::SoundIsNear() const {
-    const qint64 now = NowMs();
-    return FOpenFrom <= now && now < FOpenUntil;
+    if (!IsPlaying())
+        Start(Converted(source), false);
 }
 
 void SoundChannel::Stop() {
     if (!Recorded(SoundRequest::Stop, {}) && FDevice != 0)
-        Start(nullptr);
+        Start(nullptr, false);
 }
 
-void SoundChannel::Start(const std::vector<quint8>* samples) {
+void SoundChannel::Start(const std::vector<quint8>* samples, bool audible) {
     FSdl->SDL_LockAudioDevice(FDevice);
     FCurrent = samples;
+    FCurrentAudible = audible;
     FPosition = 0;
     FFirstSamplePending = samples != nullptr;
+    const bool resume = FPaused && samples;
+    if (resume)
+        FLastFill = std::chrono::steady_clock::now(); // the server's time to ask starts now
     FSdl->SDL_UnlockAudioDevice(FDevice);
+    if (resume) {
+        FSdl->SDL_PauseAudioDevice(FDevice, 0);
+        FPaused = false;
+    }
+}
+
+// SDL marks a device whose PulseAudio server went away as stopped. Its PipeWire driver may not: the
+// server simply stops asking for samples, and a running device that has not been asked for a while
+// has lost its server as surely.
+bool SoundChannel::OutputLost() {
+    if (FSdl->SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED)
+        return true;
+    if (FPaused)
+        return false;
+    FSdl->SDL_LockAudioDevice(FDevice);
+    const auto lastFill = FLastFill;
+    FSdl->SDL_UnlockAudioDevice(FDevice);
+    return std::chrono::steady_clock::now() - lastFill > kSilentOutputIsLost;
+}
+
+bool SoundChannel::AudibleSoundPlays() {
+    FSdl->SDL_LockAudioDevice(FDevice);
+    const bool playing = FCurrent != nullptr && FCurrentAudible;
+    FSdl->SDL_UnlockAudioDevice(FDevice);
+    return playing;
 }
 
 bool SoundChannel::IsPlaying() {
@@ -250,7 +291,7 @@ bool SoundChannel::IsPlaying() {
 }
 
 bool SoundChannel::HasDevice() {
-    return FDevice != 0 || OpenDevice(true);
+    return OpenOutput();
 }
 
 std::chrono::steady_clock::time_point SoundChannel::FirstSampleTime() {
@@ -265,6 +306,7 @@ std::chrono::steady_clock::time_point SoundChannel::FirstSampleTime() {
 // Runs on SDL's audio thread with the device locked.
 void SoundChannel::FillBuffer(void* channel, quint8* stream, int length) {
     auto* self = static_cast<SoundChannel*>(channel);
+    self->FLastFill = std::chrono::steady_clock::now();
     size_t filled = 0;
     if (self->FCurrent) {
         if (self->FFirstSamplePending) {

@@ -32,11 +32,11 @@ struct SoundRequest {
 // reads a file again. Without an audio device every call does nothing and the program carries on silently. A WAV
 // image that is not plain, well-formed PCM plays nothing.
 //
-// The output is open only while a sound is near: from a play, and from a notifier's KeepOutputOpenFor
-// before its alarm, until some quiet after the last sound. Meanwhile the silent replay keeps it awake
-// (a sound server suspends an idle output, and waking it can swallow an alarm's first beep), with the
-// short buffer an alarm needs, so an alarm never waits for the output to be reopened. At other times
-// the replay closes it: an idle program holds no stream and costs the sound server nothing.
+// The output is opened by the sound that must be heard (an alarm's ring, a preview), with a short buffer
+// so that its first sample reaches the sound server within tens of milliseconds, and closed by the
+// silent replay after a quiet while: an idle program, and one waiting for an alarm, holds no stream and
+// costs the sound server nothing. An output that cannot be opened (no sound server yet, one that went
+// away) is tried again by the next sound that must be heard, at most every few seconds.
 class SoundChannel {
 public:
     static SoundChannel& Instance();
@@ -46,19 +46,16 @@ public:
     SoundChannel(const SoundChannel&) = delete;
     SoundChannel& operator=(const SoundChannel&) = delete;
 
-    // Starts the sound from its beginning, ending whatever plays, within about 100 ms.
+    // Starts the sound from its beginning, ending whatever plays, opening the output if need be.
     void Play(const SoundSource& source);
-    // The silent replay. While a sound is near it starts the sound only when nothing plays (a playing
-    // sound goes on undisturbed); otherwise it closes the output.
+    // The silent replay: starts the sound only when the output is open and nothing plays (a playing
+    // sound goes on undisturbed); after a quiet while it closes the output instead. It never opens it.
     void PlayNoStop(const SoundSource& source);
-    // A sound may start within this many milliseconds of Now(): the silent replay keeps the output
-    // open until then.
-    void KeepOutputOpenFor(qint64 milliseconds);
-    bool SoundIsNear() const;
-    bool IsOpen() const { return FDevice != 0; }
     void Stop();
 
+    bool IsOpen() const { return FDevice != 0; }
     bool IsPlaying();
+    // Whether an output is open or can be opened now (which opens it).
     bool HasDevice();
     // The steady clock's time when the first sample of the latest sound went to the device; zero before.
     std::chrono::steady_clock::time_point FirstSampleTime();
@@ -68,13 +65,16 @@ public:
     std::vector<SoundRequest> TakeRecordedForTest();
 
 private:
-    // Opens the device unless it is open. After a failure a play tries again at once, the silent
-    // replay only every few seconds.
-    bool OpenDevice(bool retryAtOnce);
-    bool StartAudio(bool retryAtOnce);
+    // Opens the output unless it is open; after a failure only once a few seconds have passed.
+    bool OpenOutput();
+    bool OpenOnSomeDriver();
+    bool OpenOn(const char* driver);
+    bool OpenDevice();
     void CloseOutput();
+    bool OutputLost();
+    bool AudibleSoundPlays();
     const std::vector<quint8>* Converted(const SoundSource& source);
-    void Start(const std::vector<quint8>* samples);
+    void Start(const std::vector<quint8>* samples, bool audible);
     static void FillBuffer(void* channel, quint8* stream, int length);
 
     bool Recorded(SoundRequest::Kind request, const SoundSource& source);
@@ -82,14 +82,12 @@ private:
     bool FRecording = false;
     std::vector<SoundRequest> FRecorded;
     const SdlLibrary* FSdl = nullptr;
-    bool FTriedDevice = false;
-    bool FHadDevice = false; // a device opened once: one that fails later is looked for again
     bool FAudioStarted = false;
-    qint64 FFailedAt = 0;    // Now() of the latest failure to open, in ms; 0 after a success
-    qint64 FOpenFrom = 0;    // Now() in ms from which and until which a sound is near (KeepOutputOpenFor)
-    qint64 FOpenUntil = 0;
-    qint64 FLastPlay = 0;
+    QByteArray FDriver; // the SDL driver that last opened an output, tried first the next time
+    qint64 FFailedAt = 0;    // Now() of the latest failure to open, in ms; 0 while the output opens
+    qint64 FLastPlay = 0;    // Now() of the latest audible sound's start, in ms
     quint32 FDevice = 0;
+    bool FPaused = false;
     int FFormat = 0;
     int FChannels = 0;
     int FRate = 0;
@@ -99,7 +97,9 @@ private:
 
     // Shared with the audio thread; changed only with the device locked.
     const std::vector<quint8>* FCurrent = nullptr;
+    bool FCurrentAudible = false;
     size_t FPosition = 0;
     std::chrono::steady_clock::time_point FFirstSample;
     bool FFirstSamplePending = false;
+    std::chrono::steady_clock::time_point FLastFill; // the audio thread's latest call for samples
 };

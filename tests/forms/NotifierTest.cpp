@@ -251,25 +251,22 @@ TEST_F(NotifierTest, ASleepingAlarmWakesWhenTheClockIsSet) {
 }
 
 TEST_F(NotifierTest, AnAlarmAboutToRingGetsReadyAheadAndOneThatWillNotRingDoesNot) {
-    // 2026-12-19 is a Saturday. Each case is on a day of its own, so that no case's output request
-    // is still running in the next one.
+    // 2026-12-19 is a Saturday.
     const struct {
         const char* What;
         AlarmKind Kind;
         TDateTime Alarm;
         QDateTime Now;
         SoundSource Sound;
-        bool Ready;      // its window built
-        bool OutputOpen; // the sound output held open for it
+        bool Ready; // its window built
     } cases[] = {
-        {"an hour to go", akDaily, TimeOfDay(11, 20), At(2026, 12, 15, 10, 20, 0), kLevel5, false, false},
-        {"20 s to go, silent", akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 40), {}, true, false},
-        {"25 s to go", akOnce, TimeOfDay(11, 20), At(2026, 12, 17, 11, 19, 35), kLevel5, true, true},
-        {"Friday", akWeekdays, TimeOfDay(11, 20), At(2026, 12, 18, 11, 19, 40), kLevel5, true, true},
-        {"Saturday: it will not ring", akWeekdays, TimeOfDay(11, 20), At(2026, 12, 19, 11, 19, 40), kLevel5, false,
-         false},
-        {"a timer of 20 s", akTimer, EncodeTime(0, 0, 20, 0), At(2026, 12, 20, 8, 0), kLevel5, true, true},
-        {"a timer of 40 s", akTimer, EncodeTime(0, 0, 40, 0), At(2026, 12, 21, 8, 0), kLevel5, false, false},
+        {"an hour to go", akDaily, TimeOfDay(11, 20), At(2026, 12, 15, 10, 20, 0), kLevel5, false},
+        {"20 s to go, silent", akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 40), {}, true},
+        {"25 s to go", akOnce, TimeOfDay(11, 20), At(2026, 12, 17, 11, 19, 35), kLevel5, true},
+        {"Friday", akWeekdays, TimeOfDay(11, 20), At(2026, 12, 18, 11, 19, 40), kLevel5, true},
+        {"Saturday: it will not ring", akWeekdays, TimeOfDay(11, 20), At(2026, 12, 19, 11, 19, 40), kLevel5, false},
+        {"a timer of 20 s", akTimer, EncodeTime(0, 0, 20, 0), At(2026, 12, 20, 8, 0), kLevel5, true},
+        {"a timer of 40 s", akTimer, EncodeTime(0, 0, 40, 0), At(2026, 12, 21, 8, 0), kLevel5, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -278,7 +275,6 @@ TEST_F(NotifierTest, AnAlarmAboutToRingGetsReadyAheadAndOneThatWillNotRingDoesNo
         EXPECT_FALSE(notifier->isVisible());
         EXPECT_EQ(notifier->HasControls(), c.Ready);
         EXPECT_EQ(notifier->testAttribute(Qt::WA_WState_Created), c.Ready);
-        EXPECT_EQ(SoundChannel::Instance().SoundIsNear(), c.OutputOpen);
     }
     // A built window pops up as it would have otherwise.
     const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 40), 15);

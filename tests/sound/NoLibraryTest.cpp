@@ -16,7 +16,6 @@ TEST(SoundChannelWithoutLibrary, EveryCallIsASilentNoOpAndTheLogSaysWhy) {
     EXPECT_EXIT(
         {
             SoundChannel& channel = SoundChannel::Instance();
-            channel.KeepOutputOpenFor(60'000);
             channel.PlayNoStop({QStringLiteral("ALARM_SOUND_LEVEL0"), nullptr});
             channel.Play({QStringLiteral("ALARM_SOUND_LEVEL10"), nullptr});
             channel.Stop();

@@ -1,5 +1,6 @@
-// When the channel holds its output open, on SDL's dummy driver and the settable clock: while a sound
-// is near, and after a sound for a quiet while; closed otherwise.
+// When the channel holds its output open, on SDL's dummy driver and the settable clock: from a sound
+// that must be heard until a quiet while after it, never for the silent replay alone; and an output
+// that could not be opened is tried again by a later sound, at most every few seconds.
 #include "platform/Clock.h"
 #include "platform/SoundChannel.h"
 
@@ -15,7 +16,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         FSilence = file.readAll();
     }
-    void TearDown() override { Clock::UseSystemClock(); }
+    void TearDown() override {
+        Clock::UseSystemClock();
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    }
 
     void ReplaySilence() { FChannel.PlayNoStop({QString(), &FSilence}); }
     void PlayLevel5() { FChannel.Play({QStringLiteral("ALARM_SOUND_LEVEL5"), nullptr}); }
@@ -24,49 +28,51 @@ protected:
     SoundChannel FChannel;
 };
 
-TEST_F(SoundChannelOutput, TheSilentReplayHoldsTheOutputOnlyWhileASoundIsNear) {
+TEST_F(SoundChannelOutput, ASoundOpensTheOutputWhichTheReplayClosesAfterAQuietWhile) {
     ReplaySilence();
-    EXPECT_FALSE(FChannel.IsOpen()) << "nothing is near: no stream for the sound server to serve";
+    EXPECT_FALSE(FChannel.IsOpen()) << "the silent replay alone must not hold a stream on the sound server";
 
-    FChannel.KeepOutputOpenFor(30'000);
-    ReplaySilence();
+    PlayLevel5();
     ASSERT_TRUE(FChannel.IsPlaying()) << "the dummy audio driver did not open";
-
-    Clock::AdvanceForTest(29'000);
+    // A sound that plays is never cut, however long ago it started (a long sound of a pack).
+    Clock::AdvanceForTest(60'000);
     ReplaySilence();
     EXPECT_TRUE(FChannel.IsOpen());
-    FChannel.Stop(); // the dummy device plays in real time: the silence would still be playing
+    FChannel.Stop(); // the dummy device plays in real time: the sound would still be playing
+
+    PlayLevel5();
+    FChannel.Stop();
+    Clock::AdvanceForTest(4'000);
+    ReplaySilence();
+    EXPECT_TRUE(FChannel.IsOpen()) << "a preview's level is often changed again within seconds";
+    // The silence the replay started there does not count as a sound: the quiet ends on time.
     Clock::AdvanceForTest(1'000);
     ReplaySilence();
     EXPECT_FALSE(FChannel.IsOpen());
 
-    // Asked again, it opens again; a clock set back before the asking ends the wait at once.
-    FChannel.KeepOutputOpenFor(30'000);
-    ReplaySilence();
-    EXPECT_TRUE(FChannel.IsOpen());
+    // Opens again for the next sound; a clock set back counts as time passed.
+    PlayLevel5();
+    EXPECT_TRUE(FChannel.IsPlaying());
     FChannel.Stop();
     Clock::AdvanceForTest(-60'000);
     ReplaySilence();
     EXPECT_FALSE(FChannel.IsOpen());
-    // A request made then lasts its own length, not up to the earlier one's end.
-    FChannel.KeepOutputOpenFor(10'000);
-    Clock::AdvanceForTest(10'000);
-    ReplaySilence();
-    EXPECT_FALSE(FChannel.IsOpen());
 }
 
-TEST_F(SoundChannelOutput, APreviewOpensTheOutputWhichClosesAfterAQuietWhile) {
+TEST_F(SoundChannelOutput, AFailedOpenIsTriedAgainByALaterSoundEveryFewSeconds) {
+    // No sound server yet, as at a login whose sound service starts late.
+    qputenv("SDL_AUDIODRIVER", "no_such_driver");
     PlayLevel5();
-    EXPECT_TRUE(FChannel.IsPlaying());
-    FChannel.Stop();
-    Clock::AdvanceForTest(4'000);
-    ReplaySilence();
-    EXPECT_TRUE(FChannel.IsOpen());
-    FChannel.Stop();
+    EXPECT_FALSE(FChannel.IsOpen());
+
+    qputenv("SDL_AUDIODRIVER", "dummy"); // the server is up
     Clock::AdvanceForTest(1'000);
     ReplaySilence();
-    EXPECT_FALSE(FChannel.IsOpen());
-    // And opens again for the next one.
     PlayLevel5();
-    EXPECT_TRUE(FChannel.IsPlaying());
+    EXPECT_FALSE(FChannel.IsOpen()) << "a second after a failure the open is not tried yet";
+    Clock::AdvanceForTest(1'000);
+    ReplaySilence();
+    EXPECT_FALSE(FChannel.IsOpen()) << "the silent replay never opens the output";
+    PlayLevel5();
+    EXPECT_TRUE(FChannel.IsPlaying()) << "the sound after the retry time did not open the output";
 }

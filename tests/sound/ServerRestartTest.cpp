@@ -1,6 +1,8 @@
-// The sound channel against a real sound server (PulseAudio with a null sink): when it holds a stream
-// on the server, and a server that goes away while the program runs and comes back, after which the
-// next alarm must be heard, as the server's own recording of its sink shows.
+// The sound channel against real sound servers with a null sink, PulseAudio and PipeWire (with its
+// PulseAudio server), each started by scripts/sound-server: when it holds a stream, a server that comes
+// up after the program, and servers that crash and come back while an alarm rings and while the
+// program is idle. Whether a sound was heard is what the server's own recording of its sink shows.
+#include "platform/Clock.h"
 #include "platform/SoundChannel.h"
 
 #include <QDeadlineTimer>
@@ -13,57 +15,82 @@
 
 namespace {
 
-// A private PulseAudio server with a null sink, on a socket of its own.
-class PulseServer {
+// A private server in a folder of its own; Kill ends it as a crash would.
+class SoundServer {
 public:
-    explicit PulseServer(const QString& folder) : FFolder(folder) {}
-    ~PulseServer() { Kill(); }
+    SoundServer(QString kind, QString folder) : FKind(std::move(kind)), FFolder(std::move(folder)) {}
+    ~SoundServer() { Kill(); }
 
-    QString Socket() const { return FFolder + QStringLiteral("/native"); }
-
+    // Starts it and puts its clients' environment into this process's.
     bool Start() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), FFolder);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FFolder);
-        FServer.setProcessEnvironment(environment);
         FServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        FServer.start(QStringLiteral("pulseaudio"),
-                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--log-level=error", "-L", "module-null-sink",
-                       "-L", "module-native-protocol-unix socket=" + Socket()});
+        FServer.start(QStringLiteral(SOUND_SERVER_SCRIPT), {FKind, FFolder});
         if (!FServer.waitForStarted())
             return false;
-        // Up once it answers a client.
-        const QDeadlineTimer deadline(20'000);
-        while (!deadline.hasExpired()) {
-            QProcess info;
-            info.start(QStringLiteral("pactl"), {"--server=unix:" + Socket(), "info"});
-            if (info.waitForFinished() && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0)
-                return true;
-            QThread::msleep(50);
+        const QDeadlineTimer deadline(30'000);
+        QFile ready(FFolder + QStringLiteral("/ready"));
+        while (!ready.exists()) {
+            if (deadline.hasExpired() || FServer.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(20);
         }
-        return false;
+        if (!ready.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : ready.readAll().split('\n')) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0)
+                FEnvironment[line.left(equals)] = line.mid(equals + 1);
+        }
+        for (const auto& [name, value] : FEnvironment)
+            if (name != "MONITOR")
+                qputenv(name.constData(), value);
+        return true;
     }
 
-    // As a crash or an update ends it: at once, with every client cut off.
     void Kill() {
         if (FServer.state() == QProcess::NotRunning)
             return;
-        FServer.kill();
+        FServer.terminate();
         FServer.waitForFinished();
     }
 
+    QString Address() const { return QString::fromUtf8(FEnvironment.at("PULSE_SERVER")); }
+    QString Monitor() const { return QString::fromUtf8(FEnvironment.at("MONITOR")); }
+
+    // The streams that play into the server, one line each.
+    QStringList Streams() const {
+        QProcess list;
+        list.start(QStringLiteral("pactl"), {"--server=" + Address(), "list", "short", "sink-inputs"});
+        list.waitForFinished();
+        return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    bool StreamCountBecomes(qsizetype count) const {
+        const QDeadlineTimer deadline(5'000);
+        while (Streams().size() != count)
+            if (deadline.hasExpired())
+                return false;
+            else
+                QThread::msleep(50);
+        return true;
+    }
+
 private:
+    QString FKind;
     QString FFolder;
     QProcess FServer;
+    std::map<QByteArray, QByteArray> FEnvironment;
 };
 
 // Records what the server's null sink plays, from its monitor source.
 class SinkRecorder {
 public:
-    explicit SinkRecorder(const QString& socket) {
-        FRecorder.start(QStringLiteral("parec"), {"--server=unix:" + socket, "-d", "null.monitor", "--raw",
-                                                  "--format=s16le", "--channels=2", "--rate=44100"});
-        FRecorder.waitForStarted();
+    explicit SinkRecorder(const SoundServer& server) {
+        FRecorder.start(QStringLiteral("parec"), {"--server=" + server.Address(), "-d", server.Monitor(), "--raw",
+                                                  "--format=s16le", "--channels=2", "--rate=44100", "--latency-msec=20"});
+        // Recording once the first samples come: a suspended sink takes a second or more to resume.
+        FRecorder.waitForReadyRead(5'000);
+        FRecorder.readAll();
     }
     ~SinkRecorder() {
         FRecorder.kill();
@@ -91,88 +118,96 @@ private:
 const SoundSource kLevel10{QStringLiteral("ALARM_SOUND_LEVEL10"), nullptr};
 const SoundSource kSilence{QStringLiteral("ALARM_SOUND_LEVEL0"), nullptr};
 
-// The program's own pace: a ringing alarm starts its sound once a second, and the silent notifier
-// replays silence once a second; the server's absence has to last through real seconds of both.
-void RingFor(SoundChannel& channel, int seconds) {
-    for (int second = 0; second < seconds; ++second) {
-        channel.Play(kLevel10);
-        channel.PlayNoStop(kSilence);
-        QThread::msleep(1000);
-    }
-    channel.Stop();
-}
-
-void SilentReplayFor(SoundChannel& channel, int seconds) {
-    for (int second = 0; second < seconds; ++second) {
-        channel.PlayNoStop(kSilence);
-        QThread::msleep(1000);
-    }
-}
-
-} // namespace
-
-// The server's streams, one line each: index, sink, client, format.
-QStringList Streams(const PulseServer& server) {
-    QProcess list;
-    list.start(QStringLiteral("pactl"), {"--server=unix:" + server.Socket(), "list", "short", "sink-inputs"});
-    list.waitForFinished();
-    return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// A private server, which the channel's clients talk to alone: no server is started on demand while
-// it is away.
-class SoundServer : public testing::Test {
+class ServerTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FFolder.isValid());
-        ASSERT_TRUE(FServer.Start()) << "pulseaudio did not start";
-        QFile config(FFolder.filePath(QStringLiteral("client.conf")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-        config.write("autospawn = no\n");
-        config.close();
-        qputenv("PULSE_CLIENTCONFIG", config.fileName().toUtf8());
-        qputenv("PULSE_SERVER", ("unix:" + FServer.Socket()).toUtf8());
-        qputenv("SDL_AUDIODRIVER", "pulseaudio");
+        qunsetenv("SDL_AUDIODRIVER"); // the program's own choice of driver, as a user runs it
+        Clock::SetForTest(QDateTime(QDate(2026, 12, 17), QTime(7, 0)));
+        ASSERT_TRUE(FServer.Start()) << GetParam() << " did not start";
+    }
+    void TearDown() override { Clock::UseSystemClock(); }
+
+    // One second of a ringing alarm on the channel's clock: its ring, then the silent replay.
+    void RingASecond(SoundChannel& channel) {
+        Clock::AdvanceForTest(1'000);
+        channel.Play(kLevel10);
+        channel.PlayNoStop(kSilence);
+    }
+
+    // Rings an alarm, a second at a time, until the sink hears it; false if it did not within the rings.
+    bool HeardWithinRings(SoundChannel& channel, int rings) {
+        SinkRecorder recorder(FServer);
+        for (int ring = 0; ring < rings; ++ring) {
+            RingASecond(channel);
+            if (recorder.HearsSoundWithin(1'000))
+                return true;
+        }
+        return false;
     }
 
     QTemporaryDir FFolder;
-    PulseServer FServer{FFolder.path()};
+    SoundServer FServer{QString::fromUtf8(GetParam()), FFolder.path()};
 };
 
-TEST_F(SoundServer, AnIdleChannelHoldsNoStreamAndAnAlarmPlaysOnTheOneTheReplayKeptOpen) {
-    SoundChannel channel;
-    channel.PlayNoStop(kSilence);
-    EXPECT_EQ(Streams(FServer), QStringList()) << "no sound is near, yet the server has a stream to serve";
-    channel.KeepOutputOpenFor(60'000);
-    channel.PlayNoStop(kSilence);
-    const QStringList kept = Streams(FServer);
-    ASSERT_EQ(kept.size(), 1);
-    // The alarm does not wait for the output to be opened again: same stream, and it is heard.
-    SinkRecorder recorder(FServer.Socket());
-    channel.Play(kLevel10);
-    EXPECT_EQ(Streams(FServer), kept);
-    EXPECT_TRUE(recorder.HearsSoundWithin(3'000));
-}
+} // namespace
 
-TEST_F(SoundServer, TheFirstAlarmAfterTheServerCameBackIsHeard) {
+TEST_P(ServerTest, AnIdleChannelHoldsNoStreamASoundOpensOneAndTheQuietClosesIt) {
     SoundChannel channel;
-    // An alarm is near: the silent replay holds the output through the server's absence.
-    channel.KeepOutputOpenFor(120'000);
+    channel.PlayNoStop(kSilence);
+    EXPECT_TRUE(FServer.StreamCountBecomes(0)) << "the silent replay alone holds a stream";
     {
-        SinkRecorder recorder(FServer.Socket());
+        SinkRecorder recorder(FServer);
         channel.Play(kLevel10);
-        ASSERT_TRUE(recorder.HearsSoundWithin(5'000)) << "no sound reached the server's sink";
-        channel.Play(kLevel10); // the next ring second, cut off by the server's end
+        EXPECT_TRUE(recorder.HearsSoundWithin(3'000)) << "the sound did not reach the sink";
     }
-
-    // The server goes while the alarm rings, and is back 10 s later.
-    FServer.Kill();
-    RingFor(channel, 4);
-    SilentReplayFor(channel, 6);
-    ASSERT_TRUE(FServer.Start()) << "pulseaudio did not start again";
-    SilentReplayFor(channel, 3);
-
-    SinkRecorder recorder(FServer.Socket());
-    channel.Play(kLevel10);
-    EXPECT_TRUE(recorder.HearsSoundWithin(3'000)) << "the alarm after the server came back was not heard";
+    EXPECT_TRUE(FServer.StreamCountBecomes(1));
+    channel.Stop();
+    Clock::AdvanceForTest(5'000);
+    channel.PlayNoStop(kSilence);
+    EXPECT_TRUE(FServer.StreamCountBecomes(0)) << "the output stayed open after the quiet";
 }
+
+TEST_P(ServerTest, AServerThatComesUpAfterTheProgramIsUsedByTheNextRing) {
+    FServer.Kill();
+    SoundChannel channel;
+    RingASecond(channel);
+    RingASecond(channel);
+    EXPECT_FALSE(channel.IsOpen());
+    ASSERT_TRUE(FServer.Start());
+    // The retry waits a couple of seconds after the latest failure, and no longer.
+    EXPECT_TRUE(HeardWithinRings(channel, 3)) << "the alarm stayed silent after the server came up";
+}
+
+TEST_P(ServerTest, AServerThatCrashesWhileAnAlarmRingsIsUsedAgainOnceItIsBack) {
+    SoundChannel channel;
+    ASSERT_TRUE(HeardWithinRings(channel, 1));
+    FServer.Kill();
+    for (int second = 0; second < 4; ++second)
+        RingASecond(channel);
+    ASSERT_TRUE(FServer.Start());
+    EXPECT_TRUE(HeardWithinRings(channel, 3)) << "the alarm stayed silent after the server came back";
+}
+
+// A crash some seconds before an alarm, the server back before it, again and again: the alarm is heard
+// every time.
+TEST_P(ServerTest, AServerThatCrashesWhileIdleIsUsedByTheNextAlarm) {
+    SoundChannel channel;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(HeardWithinRings(channel, 1));
+        channel.Stop();
+        Clock::AdvanceForTest(6'000);
+        channel.PlayNoStop(kSilence); // the quiet closes the output
+        FServer.Kill();
+        Clock::AdvanceForTest(6'000);
+        channel.PlayNoStop(kSilence);
+        ASSERT_TRUE(FServer.Start());
+        Clock::AdvanceForTest(14'000);
+        channel.PlayNoStop(kSilence);
+    }
+    EXPECT_TRUE(HeardWithinRings(channel, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerTest, testing::Values("pulseaudio", "pipewire"),
+                         [](const testing::TestParamInfo<const char*>& server) { return std::string(server.param); });
