@@ -37,6 +37,17 @@ struct TickSchedule {
     quint64 NextOrder = 0;
     std::optional<qint64> LocalOffset; // the local time less the monotonic clock at the last wake-up
     std::optional<qint64> WakeInstant; // while waking: the monotonic instant all its ticks happen at
+    std::optional<qint64> WakeSystemOffset; // while waking: the system clock less the monotonic clock
+
+    // The system clock less the monotonic clock: read once per wake-up, since the two millisecond
+    // clocks read a moment apart may round to offsets a millisecond apart, which put timers due
+    // together on grid points a millisecond apart.
+    static qint64 SystemOffset() {
+        const TickSchedule& schedule = Instance();
+        if (schedule.WakeSystemOffset)
+            return *schedule.WakeSystemOffset;
+        return QDateTime::currentMSecsSinceEpoch() - TickTimer::MonotonicMs();
+    }
 
     static TickSchedule& Instance() {
         static TickSchedule schedule;
@@ -82,6 +93,7 @@ struct TickSchedule {
         }
         struct WakingScope {
             explicit WakingScope(qint64 instant) {
+                Instance().WakeSystemOffset = SystemOffset();
                 Instance().Waking = true;
                 Instance().WakeInstant = instant;
             }
@@ -89,6 +101,7 @@ struct TickSchedule {
             ~WakingScope() {
                 Instance().Waking = false;
                 Instance().WakeInstant.reset();
+                Instance().WakeSystemOffset.reset();
                 Instance().ScheduleWakeUp();
             }
         } scope(monotonic);
@@ -121,7 +134,7 @@ qint64 TickTimer::PhasePointFrom(qint64 monotonic) const {
         offset = monotonic - FPhaseStart;
     } else {
         // The system clock's time at that moment, on its grid of whole and half seconds.
-        offset = QDateTime::currentMSecsSinceEpoch() + (monotonic - MonotonicMs());
+        offset = monotonic + TickSchedule::SystemOffset();
     }
     const qint64 past = ((offset % kIntervalMs) + kIntervalMs) % kIntervalMs;
     return past == 0 ? monotonic : monotonic + (kIntervalMs - past);
