@@ -10,6 +10,7 @@
 #include "platform/WavImage.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -181,9 +182,38 @@ TEST_F(SoundPackTest, BrokenOrHostileLevelsAreRefusedWithAMessageNamingThePack) 
     }
 }
 
+namespace {
+
+std::vector<qint16> Samples16(const WavImage& wav) {
+    std::vector<qint16> samples(size_t(wav.SampleBytes / 2));
+    std::memcpy(samples.data(), wav.Samples, samples.size() * 2);
+    return samples;
+}
+
+double RmsDb(const std::vector<qint16>& samples) {
+    double sum = 0;
+    for (qint16 s : samples)
+        sum += double(s) * s;
+    return 10 * std::log10(sum / double(samples.size()) / (32768.0 * 32768.0));
+}
+
+int Peak(const std::vector<qint16>& samples) {
+    int peak = 0;
+    for (qint16 s : samples)
+        peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+} // namespace
+
 // The free packs of the program folder load as a user's pack does, each with eleven level sounds of one
-// kind: level 0 silent, every level about 5 dB above the one below.
-TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApart) {
+// kind: level 0 silent, every level 5 dB above the one below, level 10 about as loud as the built-in
+// level 10, and every sound fading out to its end (one that stops mid-tone clicks at every ring).
+TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApartAsLoudAsTheBuiltInSounds) {
+    QFile builtIn(QStringLiteral(SOUND_DIR "/alarm_sound_level10.wav"));
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    const QByteArray builtInImage = builtIn.readAll();
+    const double builtInRms = RmsDb(Samples16(*ParseWavImage(builtInImage)));
     const QStringList packs = QDir(QStringLiteral(OPTIONAL_SOUNDS_DIR)).entryList({"*.dat"}, QDir::Files);
     ASSERT_GE(packs.size(), 2);
     for (const QString& pack : packs) {
@@ -195,21 +225,27 @@ TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApart) {
         ASSERT_FALSE(sounds.UseBuiltInSounds);
         double previous = 0;
         for (int level = 0; level <= 10; ++level) {
+            SCOPED_TRACE(level);
             const std::optional<WavImage> wav = ParseWavImage(sounds.Images[level]);
-            ASSERT_TRUE(wav && wav->BitsPerSample == 16 && wav->SampleBytes > 0) << "level " << level;
+            ASSERT_TRUE(wav && wav->BitsPerSample == 16 && wav->SampleBytes > 0);
             EXPECT_LT(double(wav->SampleBytes) / (wav->Channels * 2 * wav->SampleRate), 1.0)
                 << "longer than a ring second";
-            int peak = 0;
-            for (qsizetype i = 0; i + 1 < wav->SampleBytes; i += 2)
-                peak =
-                    std::max(peak, std::abs(int(qint16(quint8(wav->Samples[i]) | quint8(wav->Samples[i + 1]) << 8))));
+            const std::vector<qint16> samples = Samples16(*wav);
+            const int peak = Peak(samples);
             if (level == 0) {
                 EXPECT_EQ(peak, 0);
-            } else if (level > 1) {
-                EXPECT_NEAR(20 * std::log10(peak / previous), 5.0, 0.3) << "level " << level;
+                continue;
+            }
+            if (level > 1) {
+                EXPECT_NEAR(20 * std::log10(peak / previous), 5.0, 0.3);
             }
             previous = peak;
+            // Its last millisecond is all but silent.
+            const size_t lastMs = size_t(wav->SampleRate / 1000 * wav->Channels);
+            EXPECT_LE(Peak({samples.end() - qsizetype(lastMs), samples.end()}), std::max(2, peak / 20));
         }
         EXPECT_GT(previous, 32767 * 0.8) << "level 10 is not loud";
+        EXPECT_NEAR(RmsDb(Samples16(*ParseWavImage(sounds.Images[10]))), builtInRms, 2.0)
+            << "level 10 is not about as loud as the built-in level 10";
     }
 }
