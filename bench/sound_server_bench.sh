@@ -1,14 +1,14 @@
 #!/bin/sh
 # The program and a real sound server together, idle with the silent replay on: 1,000 stored alarms
 # armed by a logon start (about eight minutes of resume), then the CPU time of the program and of the
-# server's processes over 60 s, in % of one core. Target: at most 0.5 % together. The program holds the
-# output open only while an alarm is near: NEAR=1 measures that instead, one alarm that rings about a
-# minute after the start, over the 25 s before it (from 28 s to 3 s before). Each program folder
-# gets a private server with a null sink (no sound card needed), all measured over the same 60 s;
-# SERVER=pulseaudio (the default) or SERVER=pipewire (pipewire, wireplumber and pipewire-pulse, on a
-# D-Bus of their own). Needs an X display with a window manager and a tray, e.g.:
+# server's processes over 60 s, in % of one core. Target: at most 0.5 % together. NEAR=1 measures
+# instead the 25 s before one alarm that rings about a minute after the start (from 28 s to 3 s
+# before), where earlier builds held the output open. Each program folder gets a private server with a
+# null sink (scripts/sound-server), all measured over the same span; SERVER=pulseaudio (the default)
+# or SERVER=pipewire (pipewire, wireplumber and pipewire-pulse, on a D-Bus of their own). Needs an X display with a window manager and a tray, e.g.:
 #   xvfb-run -a -s "-screen 0 1280x800x24" sh -c 'openbox & sleep 1; trayer & sleep 1; bench/sound_server_bench.sh build'
 . "$(dirname "$0")/bench_lib.sh"
+unset SDL_AUDIODRIVER # the program's own choice of driver, as a user runs it
 ALARMS=${ALARMS:-1000}
 SERVER=${SERVER:-pulseaudio}
 NEAR=${NEAR:-}
@@ -20,46 +20,16 @@ if [ -n "$NEAR" ]; then
   ALARM_AT=$((($(date +%s) + 70 + 59) / 60 * 60))
 fi
 
-# Starts the server in the folder; its processes' ids go to the folder's server.pids and the address
-# of its PulseAudio protocol to its socket file.
-start_sound_server() {
-  dir=$1/sound
-  mkdir -p "$dir"
-  chmod 700 "$dir"
-  case $SERVER in
-  pulseaudio)
-    HOME="$dir" XDG_RUNTIME_DIR="$dir" pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-level=error \
-      -L module-null-sink -L module-suspend-on-idle -L "module-native-protocol-unix socket=$dir/native" \
-      >/dev/null 2>&1 &
-    echo $! > "$1/server.pids"
-    echo "unix:$dir/native" > "$1/socket"
-    ;;
-  pipewire)
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
-    echo "${bus#* }" > "$1/bus.pid"
-    for part in pipewire wireplumber pipewire-pulse; do
-      env HOME="$dir" XDG_RUNTIME_DIR="$dir" DBUS_SESSION_BUS_ADDRESS="${bus%% *}" "$part" >/dev/null 2>&1 &
-      echo $! >> "$1/server.pids"
-      sleep 1
-    done
-    echo "unix:$dir/pulse/native" > "$1/socket"
-    ;;
-  esac
-  until pactl --server="$(cat "$1/socket")" info >/dev/null 2>&1; do sleep 0.2; done
-  if [ "$SERVER" = pipewire ]; then
-    pactl --server="$(cat "$1/socket")" load-module module-null-sink >/dev/null
-    pactl --server="$(cat "$1/socket")" set-default-sink null-sink
-  fi
-  printf 'autospawn = no\n' > "$1/client.conf"
-}
+SOUND_SERVER="$(cd "$(dirname "$0")/.." && pwd)/scripts/sound-server"
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$ROOT"' EXIT
 
-stop_sound_servers() {
-  for pids in "$ROOT"/*/server.pids "$ROOT"/*/bus.pid; do
-    [ -e "$pids" ] && kill $(cat "$pids") 2>/dev/null
-  done
-  return 0
+# Starts the server in the folder (scripts/sound-server); the ids of its processes go to the folder's
+# server.pids and the environment of its clients to its sound/ready.
+start_sound_server() {
+  "$SOUND_SERVER" "$SERVER" "$1/sound" &
+  until [ -e "$1/sound/ready" ]; do sleep 0.1; done
+  pgrep -P $! > "$1/server.pids"
 }
-trap 'stop_sound_servers; kill $(jobs -p) 2>/dev/null; rm -rf "$ROOT"' EXIT
 
 n=0
 pids=""
@@ -72,8 +42,8 @@ for built in "$@"; do
     program_with_alarms "$built" "$folder" "$ALARMS" "$(far_hour)"
   fi
   start_sound_server "$folder"
-  start_at_logon "$folder" PULSE_SERVER="$(cat "$folder/socket")" PULSE_CLIENTCONFIG="$folder/client.conf" \
-    SDL_AUDIODRIVER=pulseaudio
+  # shellcheck disable=SC2046
+  start_at_logon "$folder" $(grep -v '^MONITOR=' "$folder/sound/ready")
   pids="$pids $PID"
 done
 if [ -n "$NEAR" ]; then
