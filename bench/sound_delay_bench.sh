@@ -40,6 +40,7 @@ server_pids() { pgrep -P "$SERVER" | tr '\n' ' '; }
 
 run_on() {
   server=$1
+  shift
   dir="$ROOT/$server"
   mkdir -p "$dir"
   "$SOUND_SERVER" "$server" "$dir/sound" &

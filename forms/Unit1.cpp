@@ -8,6 +8,7 @@
 #include "platform/Pause.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
+#include "platform/TextFile.h"
 #include "platform/widgets/TabOrder.h"
 #include "platform/widgets/TrayIcon.h"
 #include "storage/AlarmListFile.h"
@@ -33,6 +34,10 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
 
     if (!QDir::setCurrent(ProgramFolder()))
         RaiseFatalStartupError();
+    // A kill while one of them was rewritten leaves a temporary file behind; one copy runs, so no
+    // other rewrite can be under way.
+    RemoveLeftoverTemporaryFiles(WorkFiles::AlarmList());
+    RemoveLeftoverTemporaryFiles(WorkFiles::LogonFlag());
     FResumeAtLogon = CheckLogonStart();
     SetupSounds(FSounds);
 

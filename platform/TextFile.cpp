@@ -2,9 +2,13 @@
 
 #include "platform/Exception.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,20 +61,35 @@ QStringList DecodeTextLines(QByteArray bytes, const QString& path) {
 
 namespace {
 
-QByteArray ReadWholeFile(const QString& path) {
+QByteArray ReadFilePrefix(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = maxBytes < 0 ? file.readAll() : file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
     return bytes;
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    return ReadFilePrefix(path, -1);
 }
 
 } // namespace
 
 QStringList ReadTextFileLines(const QString& path) {
     return DecodeTextLines(ReadWholeFile(path), path);
+}
+
+std::optional<QString> ReadFirstTextLine(const QString& path, qint64 maxBytes) {
+    // One byte more than allowed tells a prefix that ends the file from one that does not.
+    const QByteArray prefix = ReadFilePrefix(path, maxBytes + 1);
+    qsizetype end = 0;
+    while (end < prefix.size() && prefix[end] != '\r' && prefix[end] != '\n')
+        ++end;
+    if (end > maxBytes)
+        return std::nullopt;
+    return DecodeTextLines(prefix.left(end), path).value(0);
 }
 
 QStringList ReadTextFileLinesAnyEncoding(const QString& path) {
@@ -90,6 +109,20 @@ void WriteTextFileLines(const QString& path, const QStringList& lines) {
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
     WriteFileAtomically(path, bytes);
+}
+
+void RemoveLeftoverTemporaryFiles(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    const QDir folder = target.dir();
+    for (const QFileInfo& entry : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString suffix = entry.fileName().mid(prefix.size());
+        const bool generated = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
+        if (generated && !entry.isSymLink() && entry.isFile())
+            QFile::remove(entry.filePath());
+    }
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {

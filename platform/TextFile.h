@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Text files of the program: UTF-8, CR LF after every line, always rewritten whole.
 
 // Reads the whole file; a UTF-8 byte-order mark is skipped, and CR, LF and CR LF all end a line.
@@ -12,6 +14,12 @@ QStringList ReadTextFileLines(const QString& path);
 
 // The lines of a file's bytes by the rule of ReadTextFileLines; path only names the file in an error.
 QStringList DecodeTextLines(QByteArray bytes, const QString& path);
+
+// The first line of a file by the rule of ReadTextFileLines, read from at most its first maxBytes
+// bytes: what follows them is never read; empty for an empty file. Null when the first line does not
+// end within those bytes (such a line is longer than any the caller looks for). Throws as
+// ReadTextFileLines.
+std::optional<QString> ReadFirstTextLine(const QString& path, qint64 maxBytes);
 
 // Reads a text file whose encoding its byte-order mark tells: UTF-8 or UTF-16 (either byte order),
 // and UTF-8, the system's encoding here, without one. Lines as ReadTextFileLines, nothing trimmed.
@@ -26,6 +34,11 @@ QStringList SplitTextLines(const QString& text);
 // QSaveFile writes a temporary file, flushes it to the disk (fdatasync) and only then renames it over
 // the old one, so a crash or a power loss leaves the old content or the new, never a torn or empty file.
 void WriteTextFileLines(const QString& path, const QStringList& lines);
+
+// Removes what a replacement of the file left when the process was killed while writing: QSaveFile's
+// temporary files beside it, named after it with a dot and six letters or digits. Only regular files
+// of that name go; a folder or a link of such a name is left alone, as is every other file.
+void RemoveLeftoverTemporaryFiles(const QString& path);
 
 // Replaces the file atomically with the bytes, as WriteTextFileLines does. A write that fails (a full
 // disk, a size limit) throws Exception and leaves the old file untouched.

@@ -6,10 +6,15 @@
 
 #include <QFile>
 
+namespace {
+// The flag is one short line: a damaged or hostile file of any size costs no more than this.
+constexpr qint64 kFlagReadBytes = 4096;
+} // namespace
+
 bool CheckLogonStart() {
     if (!QFile::exists(WorkFiles::LogonFlag()))
         RaiseFatalStartupError();
-    if (ReadTextFileLines(WorkFiles::LogonFlag()).value(0) == u"false")
+    if (ReadFirstTextLine(WorkFiles::LogonFlag(), kFlagReadBytes) == u"false")
         return false;
     WriteTextFileLines(WorkFiles::LogonFlag(), {QStringLiteral("false")});
     return true;

@@ -392,3 +392,15 @@ TEST_F(AlarmLifeTest, APassedAlarmGoesOnAsItsKindDoesOnceClosed) {
     EXPECT_TRUE(daily->isVisible());
     EXPECT_EQ(daily->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
 }
+
+// A kill while the list or the logon flag was rewritten left temporary files; the next start removes
+// them and keeps the files themselves.
+TEST_F(AlarmLifeTest, AStartRemovesTheLeftoversOfAKilledRewrite) {
+    WriteFile("work/alarm_notification_list.dat.UyMagl", "1,1899/12/30 07:00:00.000,1,5,\"tor");
+    WriteFile("work/startup.dat.k3Pq0Z", "fal");
+    CreateWindows();
+    EXPECT_FALSE(Exists("work/alarm_notification_list.dat.UyMagl"));
+    EXPECT_FALSE(Exists("work/startup.dat.k3Pq0Z"));
+    EXPECT_TRUE(Exists("work/alarm_notification_list.dat"));
+    EXPECT_EQ(ReadFile("work/startup.dat"), QByteArray("false\r\n"));
+}

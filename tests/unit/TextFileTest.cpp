@@ -82,3 +82,52 @@ TEST_F(TextFileTest, AWriteThatFailsOnTheDiskThrowsAndLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFile("list.dat"), old);
     EXPECT_EQ(QDir(ProgramPath()).entryList(QDir::Files | QDir::Hidden), QStringList({"list.dat"}));
 }
+
+// A kill while the file was replaced leaves QSaveFile's temporary file, named as this one was after
+// 600 kills during the program's rewrites; the clean-up removes exactly such files of the one file it
+// is given.
+TEST_F(TextFileTest, LeftoversOfAKilledRewriteAreRemovedAndNothingElse) {
+    WriteFile("work/alarm_notification_list.dat", "1\r\n");
+    WriteFile("work/alarm_notification_list.dat.UyMagl", "half");
+    WriteFile("work/alarm_notification_list.dat.a0B9zZ", "");
+    // Names that are not such leftovers: another file's, other suffixes, a folder and a link.
+    WriteFile("work/url.dat.UyMagl", "");
+    WriteFile("work/alarm_notification_list.dat.Uy-agl", "");
+    WriteFile("work/alarm_notification_list.dat.UyMagl1", "");
+    QDir work(ProgramPath("work"));
+    ASSERT_TRUE(work.mkdir(QStringLiteral("alarm_notification_list.dat.Folder")));
+    WriteFile("work/kept", "kept");
+    ASSERT_TRUE(QFile::link(ProgramPath("work/kept"), ProgramPath("work/alarm_notification_list.dat.LinkTo")));
+
+    RemoveLeftoverTemporaryFiles(ProgramPath("work/alarm_notification_list.dat"));
+
+    work.refresh();
+    QStringList left = work.entryList({QStringLiteral("alarm_notification_list.dat*"), QStringLiteral("url.dat*"),
+                                       QStringLiteral("kept")},
+                                      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"alarm_notification_list.dat", "alarm_notification_list.dat.Folder",
+                                 "alarm_notification_list.dat.LinkTo", "alarm_notification_list.dat.Uy-agl",
+                                 "alarm_notification_list.dat.UyMagl1", "kept", "url.dat.UyMagl"}));
+    EXPECT_EQ(ReadFile("work/kept"), QByteArray("kept"));
+}
+
+TEST_F(TextFileTest, TheFirstLineIsReadFromABoundedPrefix) {
+    const struct {
+        QByteArray Content;
+        std::optional<QString> FirstLine;
+    } cases[] = {
+        {"false\r\nmore", QStringLiteral("false")},
+        {"false", QStringLiteral("false")},
+        {"", QString()},
+        {"\r\nfalse", QString()},
+        {QByteArray(16, 'x') + "\r\n", QString(16, u'x')},
+        {QByteArray(17, 'x'), std::nullopt},
+        {QByteArray(16, 'x'), QString(16, u'x')},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(ProgramPath("work/flag.dat"));
+        WriteFile("work/flag.dat", c.Content);
+        EXPECT_EQ(ReadFirstTextLine(ProgramPath("work/flag.dat"), 16), c.FirstLine) << c.Content.toStdString();
+    }
+}
