@@ -37,6 +37,17 @@ summary() {
           printf "median %.0f ms, p95 %.0f ms, max %.0f ms over %d sounds, %d missed\n", v[int((NR + 1) / 2)], v[p], v[NR], NR, missed }'
 }
 server_pids() { pgrep -P "$SERVER" | tr '\n' ' '; }
+# Records the sink into the onsets file from now on; a recorder's short latency keeps the null sink
+# rendering in short blocks, as a sound card's sink does.
+start_recorder() {
+  : > "$ONSETS"
+  rm -f "$ONSETS.fifo"
+  mkfifo "$ONSETS.fifo"
+  "$TOOLS/sink_onsets" < "$ONSETS.fifo" > "$ONSETS" &
+  parec -d "$MONITOR" --raw --format=s16le --channels=2 --rate=48000 --latency-msec=10 > "$ONSETS.fifo" &
+  RECORDER=$!
+  until grep -q ready "$ONSETS" 2>/dev/null; do sleep 0.1; done
+}
 
 run_on() {
   server=$1
@@ -50,9 +61,12 @@ run_on() {
   . "$dir/sound/ready"
   set +a
   ONSETS="$dir/onsets"
-  parec -d "$MONITOR" --raw --format=s16le --channels=2 --rate=48000 --latency-msec=10 | "$TOOLS/sink_onsets" > "$ONSETS" &
-  until grep -q ready "$ONSETS" 2>/dev/null; do sleep 0.1; done
 
+  # CPU is measured without the recorder, which the server serves too.
+  c0=$(cpu_ns $(server_pids))
+  sleep 25
+  c1=$(cpu_ns $(server_pids))
+  echo "$server: no client, 25 s: server $(percent $((c1 - c0)) 25000000000) % of a core"
   "$TOOLS/held_output" 35 > "$dir/held" &
   held=$!
   until grep -q open "$dir/held" 2>/dev/null; do sleep 0.1; done
@@ -69,12 +83,15 @@ run_on() {
     n=$((n + 1))
     folder="$dir/program$n"
     program_with_alarms "$built" "$folder" 0 0
+    start_recorder
     own_home "$folder" "$folder/nemoria" 2>"$folder/log" &
     pid=$!
     until main=$(xdotool search --onlyvisible --pid "$pid" --name '^ネモリア$' 2>/dev/null | head -n 1) && [ -n "$main" ]; do
       sleep 0.2
     done
+    # Level 5 first: the clicks then go between 6 and 5 (level 0 is silent).
     xdotool windowactivate --sync "$main" mousemove --window "$main" $RING_15S click 1
+    for _ in 1 2 3 4 5; do xdotool mousemove --window "$main" $PLUS click 1; sleep 0.3; done
     sleep 7
     : > "$dir/cold$n"
     : > "$dir/warm$n"
@@ -85,14 +102,17 @@ run_on() {
       while [ $i -lt "$CLICKS" ]; do
         place=$PLUS
         [ $((i % 2)) -eq 0 ] || place=$MINUS
-        xdotool mousemove --window "$main" $place click 1
+        # The time is taken just before xdotool clicks: the delay then includes xdotool's own start,
+        # a few milliseconds, but never misses a sound that comes before xdotool returns.
+        xdotool mousemove --window "$main" $place
         clicked=$(now)
+        xdotool click 1
         sleep "$gap"
         delay_ms "$clicked" >> "$dir/$kind$n"
         i=$((i + 1))
       done
     done
-    kill "$pid"
+    kill "$pid" "$RECORDER"
     wait "$pid" 2>/dev/null || true
     echo "$built on $server: preview, output closed before: $(summary "$dir/cold$n")"
     echo "$built on $server: preview, output open:          $(summary "$dir/warm$n")"
@@ -117,6 +137,7 @@ run_on() {
     c1=$(cpu_ns "$pid"); s1=$(cpu_ns $(server_pids))
     echo "$built on $server: the 25 s before an alarm: program $(percent $((c1 - c0)) 25000000000) %" \
       "+ server $(percent $((s1 - s0)) 25000000000) % of a core"
+    start_recorder
     : > "$dir/alarms$n"
     i=0
     while [ $i -lt "$ALARMS" ]; do
@@ -125,7 +146,7 @@ run_on() {
       delay_ms "$at" >> "$dir/alarms$n"
       i=$((i + 1))
     done
-    kill "$pid"
+    kill "$pid" "$RECORDER"
     wait "$pid" 2>/dev/null || true
     echo "$built on $server: alarm, from its time:          $(summary "$dir/alarms$n")"
   done

@@ -41,8 +41,8 @@ constexpr Uint16 kBufferFrames = 1024;
 // After an audible sound the output stays open this long (a preview's level is often changed again,
 // and a ringing alarm plays once a second).
 constexpr qint64 kQuietAfterMs = 5'000;
-// A running output whose server has not asked for samples this long has lost its server (a buffer
-// lasts about 20 ms; a busy machine may stall for some hundreds).
+// A running output whose server asked for samples and then has not for this long has lost its server
+// (a buffer lasts about 20 ms; a busy machine may stall for some hundreds).
 constexpr std::chrono::milliseconds kSilentOutputIsLost{1'500};
 // How often a sound that must be heard tries again to open an output that failed.
 constexpr qint64 kRetryAfterFailureMs = 2'000;
@@ -252,7 +252,7 @@ void SoundChannel::Start(const std::vector<quint8>* samples, bool audible) {
     FFirstSamplePending = samples != nullptr;
     const bool resume = FPaused && samples;
     if (resume)
-        FLastFill = std::chrono::steady_clock::now(); // the server's time to ask starts now
+        FAskedSinceResume = false;
     FSdl->SDL_UnlockAudioDevice(FDevice);
     if (resume) {
         FSdl->SDL_PauseAudioDevice(FDevice, 0);
@@ -260,18 +260,19 @@ void SoundChannel::Start(const std::vector<quint8>* samples, bool audible) {
     }
 }
 
-// SDL marks a device whose PulseAudio server went away as stopped. Its PipeWire driver may not: the
-// server simply stops asking for samples, and a running device that has not been asked for a while
-// has lost its server as surely.
+// SDL marks a device whose PulseAudio server went away as stopped. Its PipeWire driver does not: the
+// server simply stops asking for samples, and a running device that was asked for them and then not
+// for a while has lost its server as surely. One not asked yet is only slow to start (a Bluetooth
+// headset resuming, a sink that ends its long sleep first), not lost.
 bool SoundChannel::OutputLost() {
     if (FSdl->SDL_GetAudioDeviceStatus(FDevice) == SDL_AUDIO_STOPPED)
         return true;
     if (FPaused)
         return false;
     FSdl->SDL_LockAudioDevice(FDevice);
-    const auto lastFill = FLastFill;
+    const bool stalled = FAskedSinceResume && std::chrono::steady_clock::now() - FLastFill > kSilentOutputIsLost;
     FSdl->SDL_UnlockAudioDevice(FDevice);
-    return std::chrono::steady_clock::now() - lastFill > kSilentOutputIsLost;
+    return stalled;
 }
 
 bool SoundChannel::AudibleSoundPlays() {
@@ -307,6 +308,7 @@ std::chrono::steady_clock::time_point SoundChannel::FirstSampleTime() {
 void SoundChannel::FillBuffer(void* channel, quint8* stream, int length) {
     auto* self = static_cast<SoundChannel*>(channel);
     self->FLastFill = std::chrono::steady_clock::now();
+    self->FAskedSinceResume = true;
     size_t filled = 0;
     if (self->FCurrent) {
         if (self->FFirstSamplePending) {

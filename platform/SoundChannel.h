@@ -102,4 +102,5 @@ private:
     std::chrono::steady_clock::time_point FFirstSample;
     bool FFirstSamplePending = false;
     std::chrono::steady_clock::time_point FLastFill; // the audio thread's latest call for samples
+    bool FAskedSinceResume = false;
 };

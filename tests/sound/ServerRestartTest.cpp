@@ -65,6 +65,21 @@ public:
         return QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
 
+    // Whether the server's sink is suspended, as an idle sink is after a few seconds.
+    bool SinkSuspends() const {
+        const QDeadlineTimer deadline(15'000);
+        for (;;) {
+            QProcess list;
+            list.start(QStringLiteral("pactl"), {"--server=" + Address(), "list", "short", "sinks"});
+            list.waitForFinished();
+            if (list.readAll().contains("SUSPENDED"))
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(100);
+        }
+    }
+
     bool StreamCountBecomes(qsizetype count) const {
         const QDeadlineTimer deadline(5'000);
         while (Streams().size() != count)
@@ -85,9 +100,14 @@ private:
 // Records what the server's null sink plays, from its monitor source.
 class SinkRecorder {
 public:
-    explicit SinkRecorder(const SoundServer& server) {
-        FRecorder.start(QStringLiteral("parec"), {"--server=" + server.Address(), "-d", server.Monitor(), "--raw",
-                                                  "--format=s16le", "--channels=2", "--rate=44100", "--latency-msec=20"});
+    // A recorder asks the sink for a short latency unless told not to: a null sink then renders in
+    // blocks of up to two seconds, as an output slow to start does.
+    explicit SinkRecorder(const SoundServer& server, bool shortLatency = true) {
+        QStringList arguments{"--server=" + server.Address(), "-d", server.Monitor(), "--raw", "--format=s16le",
+                              "--channels=2", "--rate=44100"};
+        if (shortLatency)
+            arguments << QStringLiteral("--latency-msec=20");
+        FRecorder.start(QStringLiteral("parec"), arguments);
         // Recording once the first samples come: a suspended sink takes a second or more to resume.
         FRecorder.waitForReadyRead(5'000);
         FRecorder.readAll();
@@ -187,6 +207,27 @@ TEST_P(ServerTest, AServerThatCrashesWhileAnAlarmRingsIsUsedAgainOnceItIsBack) {
         RingASecond(channel);
     ASSERT_TRUE(FServer.Start());
     EXPECT_TRUE(HeardWithinRings(channel, 3)) << "the alarm stayed silent after the server came back";
+}
+
+// An output whose server takes its time to ask for the first samples is not taken for a lost one: the
+// sound comes. On PulseAudio a suspended null sink wakes for a new stream into a block of two seconds
+// before it asks for anything, as slow as a Bluetooth headset resuming.
+TEST_P(ServerTest, AnOutputSlowToStartIsHeardAndNotTakenForLost) {
+    if (QString::fromUtf8(GetParam()) != u"pulseaudio")
+        GTEST_SKIP() << "PipeWire's null sink asks for samples at once";
+    ASSERT_TRUE(FServer.SinkSuspends()) << "the idle sink was not suspended";
+    SoundChannel channel;
+    channel.Play(kLevel10);
+    QThread::msleep(300);
+    SinkRecorder recorder(FServer, false);
+    // The silent replay looks at the output every quarter second meanwhile, on the channel's clock.
+    bool heard = false;
+    for (int quarter = 0; quarter < 16 && !heard; ++quarter) {
+        Clock::AdvanceForTest(250);
+        channel.PlayNoStop(kSilence);
+        heard = recorder.HearsSoundWithin(250);
+    }
+    EXPECT_TRUE(heard) << "the sound of an output slow to start was lost";
 }
 
 // A crash some seconds before an alarm, the server back before it, again and again: the alarm is heard
