@@ -160,7 +160,7 @@ void TForm1::ResumeFromLogon() {
     // delete alarms meanwhile, so the positions are checked anew at every step.
     for (int i = 0; i < FAlarmLines.size() && i < FAlarmCount; ++i) {
         const QPointer<TForm3> notifier = FNotifiers[size_t(i)];
-        notifier->show();
+        notifier->ShowRestored();
         PauseWithEvents(500);
         if (notifier) {
             notifier->hide();

@@ -38,12 +38,15 @@ void TForm1::SetNoRinging() {
     TrackBar1->SetPosition(0);
     Label7->setEnabled(false);
     Label8->setText(QStringLiteral("レベル0"));
+    TrackBar1->setAccessibleName(Label8->text());
     Label8->setEnabled(false);
 }
 
 void TForm1::TrackBar1Change() {
     FLevelChanged = true;
     Label8->setText(QStringLiteral("レベル%1").arg(TrackBar1->Position()));
+    // A screen reader says the level as the caption beside the slider shows it.
+    TrackBar1->setAccessibleName(Label8->text());
 }
 
 // A tracking event that moved the level follows its change event and plays nothing; the one that ends

@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Integer.h"
+#include "platform/widgets/AccessibleRole.h"
 #include "platform/widgets/CaptionButtons.h"
 #include "platform/widgets/WindowFront.h"
 #include "storage/AlarmRow.h"
@@ -43,6 +44,8 @@ TForm3::TForm3(QWidget* owner) : QDialog(owner), Ui::TForm3() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     Timer1 = new TickTimer(this);
     connect(Timer1, &TickTimer::Timer, this, &TForm3::Timer1Timer);
+    // A screen reader speaks an alert's status and text when it pops up.
+    SetAccessibleRole(this, QAccessible::AlertMessage);
 }
 
 void TForm3::CreateControls() {
@@ -85,7 +88,25 @@ void TForm3::ShowText() {
 void TForm3::setVisible(bool visible) {
     if (visible)
         CreateControls();
+    else
+        FRestored = false;
     QDialog::setVisible(visible);
+}
+
+void TForm3::ShowRestored() {
+    FRestored = true;
+    show();
+}
+
+void TForm3::SetStatus(const QString& status) {
+    Label1->setText(status);
+    Describe();
+}
+
+// What a screen reader is told of the window: its status and its notification text.
+void TForm3::Describe() {
+    const QString status = FRestored ? QStringLiteral("復元された通知") : Label1->text();
+    setAccessibleDescription(status + u'\n' + Memo1->toPlainText());
 }
 
 void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
@@ -329,7 +350,7 @@ void TForm3::PopUpMissed() {
     FTickCount = 1;
     Timer1->SetEnabled(false);
     Image2->hide();
-    Label1->setText(QStringLiteral("通知時刻を過ぎていました。"));
+    SetStatus(QStringLiteral("通知時刻を過ぎていました。"));
     Button1->setEnabled(false);
     OfferClose();
 }
@@ -345,7 +366,7 @@ void TForm3::EndRinging() {
         if (!FRingSound.IsNull())
             SoundChannel::Instance().Stop();
         Image2->hide();
-        Label1->setText(QStringLiteral("アラームが終了しました。"));
+        SetStatus(QStringLiteral("アラームが終了しました。"));
         Button1->setEnabled(false);
     } else if (FKind == akTimer) {
         SetTimerCell(RemainingText(0, 0));
@@ -376,6 +397,7 @@ void TForm3::FormShow() {
         Label1->setText(QStringLiteral("アラームが鳴動中です。"));
     else
         Label1->setText(QStringLiteral("無音アラームが動作中です。"));
+    Describe();
 }
 
 void TForm3::Button1Click() {
@@ -384,7 +406,7 @@ void TForm3::Button1Click() {
     Timer1->SetEnabled(false);
     Image1->hide();
     Image2->hide();
-    Label1->setText(QStringLiteral("アラームを停止しました。"));
+    SetStatus(QStringLiteral("アラームを停止しました。"));
     Button1->setEnabled(false);
     OfferClose();
 }
@@ -436,7 +458,7 @@ void TForm3::ResetForNextFiring() {
     Button2->setEnabled(false);
     Image1->hide();
     Image2->show();
-    Label1->setText(FNoAlarmText);
+    SetStatus(FNoAlarmText);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

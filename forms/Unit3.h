@@ -30,6 +30,9 @@ public:
     // The notification text (CR LF line breaks), empty when none was given.
     const QString& Text() const { return FText; }
     void setVisible(bool visible) override;
+    // Shown as a stored alarm brought back by the logon resume: a screen reader is told so, not that
+    // an alarm goes off.
+    void ShowRestored();
 
     // The sound source names where the sound comes from (a built-in sound or a pack's image), so
     // no separate module is passed along; the built-in flag is kept as the window's own record.
@@ -82,6 +85,8 @@ protected:
 
 private:
     void FormShow();
+    void SetStatus(const QString& status);
+    void Describe();
     void ShowText();
     bool TriggerWindowPassedUnseen(TDateTime now) const;
     bool AlarmTimeHasCome(TDateTime now);
@@ -101,6 +106,7 @@ private:
     void ResetForNextFiring();
 
     QString FNoAlarmText; // Label1's first text, which a repeating alarm shows again when it re-arms
+    bool FRestored = false; // shown by the logon resume
     QString FText;
     int FCascadeStep = 0;      // the window's place in the cascade of alarms on screen
 };

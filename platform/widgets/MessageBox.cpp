@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageBox.h"
 
 #include "platform/ProductName.h"
+#include "platform/widgets/AccessibleRole.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -107,6 +108,12 @@ public:
             new QLabel(KeepQuotedNamesWhole(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))), this);
         message->setTextFormat(Qt::PlainText);
         message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A screen reader reads an alert's text when it opens: the question, error or information
+        // itself, not only the caption and the focused button.
+        SetAccessibleRole(this, QAccessible::AlertMessage);
+        const QString spoken = SpokenText(message->text());
+        message->setAccessibleName(spoken);
+        setAccessibleDescription(spoken);
         int longest = 0;
         for (const QString& line : message->text().split(u'\n'))
             longest = std::max(longest, message->fontMetrics().horizontalAdvance(line));

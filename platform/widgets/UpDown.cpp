@@ -22,6 +22,11 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
 
 void UpDown::SetAssociate(QLineEdit* field) {
     FField = field;
+    // Each arrow is named after the field it steps, for a screen reader ("時を増やす").
+    const QList<QToolButton*> arrows = findChildren<QToolButton*>();
+    for (QToolButton* arrow : arrows)
+        arrow->setAccessibleName(field->accessibleName() +
+                                 (arrow->arrowType() == Qt::UpArrow ? QStringLiteral("を増やす") : QStringLiteral("を減らす")));
     field->installEventFilter(this);
     field->setEnabled(isEnabled());
 }

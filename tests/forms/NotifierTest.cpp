@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "support/WindowsFixture.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace {
@@ -385,4 +386,24 @@ TEST_F(NotifierTest, AClosedDailyAlarmKeepsNoWindowAndComesBackWhole) {
     EXPECT_TRUE(notifier->Button1->isEnabled());
     EXPECT_FALSE(notifier->Button2->isEnabled());
     EXPECT_EQ(notifier->Memo1->toPlainText(), QStringLiteral("起床"));
+}
+
+// A screen reader is told an alarm as an alert with its status and text, and each status as it comes;
+// a window the logon resume shows again says that it is restored, not that an alarm goes off.
+TEST_F(NotifierTest, AScreenReaderIsToldTheAlarmsStatusAndText) {
+    const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 59, 500), 15, kLevel5);
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(notifier->isVisible());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(notifier.get());
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("アラームが鳴動中です。\n起床"));
+    QTest::mouseClick(notifier->Button1, Qt::LeftButton);
+    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("アラームを停止しました。\n起床"));
+
+    const auto restored = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 8, 0), 15, kLevel5);
+    restored->ShowRestored();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(restored.get())->text(QAccessible::Description),
+              QStringLiteral("復元された通知\n起床"));
+    restored->hide();
 }

@@ -2,6 +2,7 @@
 #include "platform/Exception.h"
 #include "support/WindowsFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -240,6 +241,13 @@ TEST_F(WindowsTest, AMessageBoxIsModalToItsOwnerSizedToItsTextAndAnsweredByKeys)
             else
                 EXPECT_GE(text->width(), longest);
             EXPECT_FALSE(text->text().contains(QStringLiteral("ネモリア"))) << "a quoted name can be split";
+            // A screen reader is told an alert, with the text as written (no joiners), when it opens.
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
+            const QString plain = QString(c.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            EXPECT_EQ(spoken->text(QAccessible::Description), plain);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), plain);
             for (QPushButton* button : box->findChildren<QPushButton*>())
                 EXPECT_FALSE(button->icon().isNull());
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, c.Key);

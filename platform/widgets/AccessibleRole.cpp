@@ -1,0 +1,32 @@
+#include "platform/widgets/AccessibleRole.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace {
+
+constexpr char kRoleProperty[] = "nemoriaAccessibleRole";
+
+QAccessibleInterface* WithOwnRole(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const QVariant role = object->property(kRoleProperty);
+    if (!role.isValid())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
+}
+
+} // namespace
+
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&WithOwnRole);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(kRoleProperty, int(role));
+}
+
+QString SpokenText(const QString& text) {
+    return QString(text).remove(QChar(0x2060));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QAccessible>
+
+class QWidget;
+
+// Gives a window the role a screen reader announces it by, in place of the one its class has: a message
+// box or an alarm is an alert, whose text a screen reader speaks when it opens, not a plain dialog of
+// which only the title and the focused button are read. Set it before the window is first shown.
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+// The text as a screen reader should be told it: without the invisible joiners that keep quoted names
+// from breaking across lines on screen.
+QString SpokenText(const QString& text);
