@@ -4,15 +4,18 @@
 
 // The application object. An exception that escapes an event handler does not end the program:
 // like the classic form library, it shows the exception's message in the standard error box and the
-// event loop goes on with the next event.
+// event loop goes on with the next event. The box blocks the window whose handler failed until it is
+// answered, so that the fault cannot be repeated under it. Enter presses the focused push button in
+// every window, as Space does (a main window's buttons otherwise ignore it).
 class Application : public QApplication {
 public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The standard error box: the message, an error icon, on top of every window.
-    static void ShowException(const QString& message);
+    // The standard error box: the message, an error icon, on top of every window; modal to the
+    // owner's window when there is one.
+    static void ShowException(const QString& message, QWidget* owner = nullptr);
 
     // Hands the window system at once what was asked of it so far (a window's show), without handling
     // any event. Qt sends its requests when the event loop next waits, so work done before the loop

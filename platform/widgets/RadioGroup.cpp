@@ -1,6 +1,7 @@
 #include "platform/widgets/RadioGroup.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {
@@ -13,6 +14,22 @@ RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {
         FollowSelection();
         emit Click();
     });
+}
+
+// The arrow keys select the next or the previous item in item order, from the last back to the first
+// and the other way round, whichever way the items are laid out.
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QGroupBox::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 0;
+    const auto count = static_cast<int>(FItems.size());
+    if (step == 0 || count == 0)
+        return QGroupBox::eventFilter(watched, event);
+    const int next = ((FButtons.id(static_cast<QAbstractButton*>(watched)) + step) % count + count) % count;
+    SetItemIndex(next);
+    FButtons.button(next)->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void RadioGroup::FollowSelection() {
@@ -47,6 +64,7 @@ void RadioGroup::Relayout() {
     const auto rows = static_cast<int>((FItems.size() + FColumns - 1) / FColumns);
     for (int i = 0; i < FItems.size(); ++i) {
         auto* button = new QRadioButton(FItems[i], this);
+        button->installEventFilter(this);
         FButtons.addButton(button, i);
         // Items run down each column first, as in the classic radio group.
         grid->addWidget(button, rows > 0 ? i % rows : 0, rows > 0 ? i / rows : 0);

@@ -6,7 +6,8 @@
 
 // A titled group of radio buttons laid out in columns, addressed by item index; Click is raised
 // whenever the selected item changes. As in the classic group, Tab reaches only the selected item and
-// the arrow keys move within the group; the group's focus is its selected item.
+// the arrow keys select the next or previous item, wrapping at the ends; the group's focus is its
+// selected item.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
 
 signals:
     void Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Relayout();

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
+    // Tab leaves the grid for the next control, as in the classic grid, and moves no selection.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -279,6 +279,7 @@ TEST_F(InputsTest, APastedTextThatIsNoNumberIsReportedOnceAndNothingElseBreaks) 
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Style, Messages::kErrorStyle);
     EXPECT_TRUE(shown[0].Text.contains(QStringLiteral("「x」"))) << shown[0].Text.toStdString();
+    EXPECT_TRUE(shown[0].HasOwner) << "the box must block its window, or a click elsewhere repeats the fault";
     Type(Form1->Edit1, QStringLiteral("9"));
     EXPECT_TRUE(ButtonsEnabled());
     EXPECT_DOUBLE_EQ(Form1->FAlarmDateTime, EncodeTime(9, 0, 0, 0));
@@ -384,11 +385,34 @@ TEST_F(InputsTest, TabWalksTheWindowFromTopLeftToBottomRightAndLeavesTheTextBox)
     EXPECT_EQ(timer, (QList<QWidget*>{Form1->RadioGroup1->Buttons().at(1), Form1->Edit3, Form1->Edit4,
                                       Form1->RadioGroup2->Buttons().at(2), Form1->TrackBar1, Form1->Memo1,
                                       Form1->Button1, Form1->Button2}));
-    // Within a group the arrow keys move the selection.
+    // Within a group the four arrow keys move the selection in item order, round from the ends.
     Form1->RadioGroup2->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), 3);
+    const struct {
+        Qt::Key Key;
+        int Selected;
+    } arrows[] = {{Qt::Key_Right, 3}, {Qt::Key_Right, 0}, {Qt::Key_Up, 3}, {Qt::Key_Down, 0}, {Qt::Key_Down, 1},
+                  {Qt::Key_Left, 0}};
+    for (const auto& arrow : arrows) {
+        QTest::keyClick(QApplication::focusWidget(), arrow.Key);
+        EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), arrow.Selected);
+        EXPECT_EQ(QApplication::focusWidget(), Form1->RadioGroup2->Buttons().at(arrow.Selected));
+    }
+    EXPECT_EQ(Form1->FRingSeconds, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(Form1->FRingSeconds, 60);
+}
+
+// Enter presses the focused button, as Space does: here Confirm, whose question then shows.
+TEST_F(InputsTest, EnterPressesTheFocusedButton) {
+    Type(Form1->Edit1, QStringLiteral("9"));
+    ASSERT_TRUE(ButtonsEnabled());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        Form1->Button1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form1->Button1, key);
+        const auto shown = MessageBoxScript::TakeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].Text, Messages::ConfirmQuestion());
+    }
 }
 
 TEST_F(InputsTest, OnlyMovingTheFocusToAnotherControlLeavesAField) {

@@ -134,6 +134,25 @@ TEST_F(WindowsTest, EveryWayOfClosingTheListWindowSelectsRow1AndHidesIt) {
     }
 }
 
+// Tab leaves the list's grid for its buttons without moving the selected row; Enter presses them.
+TEST_F(WindowsTest, TabLeavesTheListsGridAndEnterPressesItsButtons) {
+    WriteFile("work/alarm_notification_list.dat", kDaily + "\n" + kWeekdays);
+    CreateWindows();
+    Form2->show();
+    QApplication::setActiveWindow(Form2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    Form2->StringGrid1->setFocus(Qt::TabFocusReason);
+    Form2->StringGrid1->selectRow(1);
+    const int selected = Form2->StringGrid1->currentRow();
+    QTest::keyClick(Form2->StringGrid1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form2->Button1);
+    EXPECT_EQ(Form2->StringGrid1->currentRow(), selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::DeleteRowQuestion());
+}
+
 TEST_F(WindowsTest, TheListSelectionNeverPointsAtTheHeader) {
     WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n" + kWeekdays + "\r\n");
     CreateWindows();
