@@ -5,6 +5,7 @@
 
 #include "platform/Integer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 void TForm1::SetUpInputs() {
@@ -12,6 +13,11 @@ void TForm1::SetUpInputs() {
         // A Japanese input method never composes in the number fields.
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
     DateTimePicker1->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A screen reader names a combo box after its label, not after the name set on it: the repeat choice
+    // gets a label of its own, not shown (the window has no room for one, and needs none to be seen).
+    auto* repeatLabel = new QLabel(ComboBox1->accessibleName(), ComboBox1->parentWidget());
+    repeatLabel->setBuddy(ComboBox1);
+    repeatLabel->hide();
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);

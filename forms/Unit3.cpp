@@ -106,7 +106,8 @@ void TForm3::SetStatus(const QString& status) {
 // What a screen reader is told of the window: its status and its notification text.
 void TForm3::Describe() {
     const QString status = FRestored ? QStringLiteral("復元された通知") : Label1->text();
-    setAccessibleDescription(status + u'\n' + Memo1->toPlainText());
+    const QString text = Memo1->toPlainText();
+    setAccessibleDescription(text.isEmpty() ? status : status + u'\n' + text);
 }
 
 void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,

@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""Prints what a screen reader is told of a program's windows, read from the AT-SPI tree as Orca reads
+it: one line per node of the application whose process id is the argument, "role|name|description|
+labels", with line breaks in the texts written as \\n and labels the names of the nodes that label it."""
+import sys
+
+import pyatspi
+
+
+def flat(text):
+    return (text or "").replace("\n", "\\n")
+
+
+def labels(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return ",".join(names)
+
+
+def walk(node):
+    try:
+        print("|".join([node.getRoleName(), flat(node.name), flat(node.description), labels(node)]))
+        for i in range(node.childCount):
+            walk(node.getChildAtIndex(i))
+    except Exception:  # a node that went away while it was read
+        pass
+
+
+pid = int(sys.argv[1])
+for application in pyatspi.Registry.getDesktop(0):
+    if application is not None and application.get_process_id() == pid:
+        walk(application)

@@ -1,0 +1,68 @@
+#!/bin/sh
+# What a screen reader is told, read from the real program's AT-SPI tree (the accessibility bus of a
+# private session bus, as Orca reads it), and the keyboard without a mouse:
+# - every field of the main window has a Japanese name of its own;
+# - Enter on the focused 確認 opens its question, an alert whose text a screen reader reads whole;
+# - the close question is an alert with its text, and no text carries the line-break joiners;
+# - an alarm that pops up is an alert that tells its status and its text.
+# Run inside dbus-run-session (see CMakeLists.txt).
+set -eu
+BUILT="$1"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+
+start_desktop
+wait_for_tray
+export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The accessibility bus is up before the program, which joins it at its start.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+  || fail "no accessibility bus"
+PROGRAM=$(new_program_folder "$BUILT")
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appear"
+tree() { "$HERE/atspi_tree.py" "$RUNNING" > "$E2E_ROOT/tree"; }
+told() { grep -qxF "$1" "$E2E_ROOT/tree"; }
+told_like() { grep -q "$1" "$E2E_ROOT/tree"; }
+wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|確認|'" || fail "the program is not in the AT-SPI tree"
+
+tree
+for field in 'text|時|' 'text|分|' 'text|タイマの分|' 'text|タイマの秒|' 'text|通知文|' 'spin button|通知する日付|' \
+  'slider|レベル0|' 'push button|時を増やす|' 'push button|タイマの秒を減らす|'; do
+  told_like "^$field" || fail "no field told as $field"
+done
+told_like '^combo box|[^|]*|[^|]*|通知の種類' || fail "the repeat choice is not labelled 通知の種類"
+pass "every field of the main window has a name of its own"
+
+# Without a mouse: the hour typed, then Tab to 確認 and Enter.
+xdotool windowactivate --sync "$MAIN"
+xdotool key Tab type 9
+for _ in 1 2 3 4 5; do xdotool key Tab; done
+xdotool key Return
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "Enter on the focused 確認 did not open its question"
+tree
+told_like "^alert|ネモリア|それではこれより、設定した内容でアラーム開始時間に達した際の「アラーム通知」を起動します。" \
+  || fail "the question is not told as an alert with its text: $(grep '^alert' "$E2E_ROOT/tree")"
+pass "Enter on the focused 確認 opens its question, told as an alert with its text"
+xdotool windowactivate --sync "$BOX" key Escape
+wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -v '^$MAIN\$' | grep -q ." \
+  || fail "Escape did not answer the question"
+
+close_window "$MAIN"
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no close question"
+tree
+told "alert|ネモリア|アプリケーションを終了します。|" || fail "the close question is not told as an alert with its text"
+! grep -q "$(printf '\342\201\240')" "$E2E_ROOT/tree" || fail "a text carries word joiners"
+pass "the close question is told as an alert with its text, without joiners"
+xdotool windowactivate --sync "$BOX" key Escape
+
+# A timer of 2 s with a text, which pops up its alarm.
+click_in "$MAIN" $MEMO
+xdotool type pasta
+set_timer_alarm "$MAIN" 2 "$RING_15S"
+wait_until sh -c "xdotool search --onlyvisible --name '^アラーム通知\$' >/dev/null 2>&1" || fail "the alarm did not pop up"
+tree
+told "alert|アラーム通知|アラームが鳴動中です。\\npasta|" || fail "the alarm is not told as an alert with its status: $(grep '^alert' "$E2E_ROOT/tree")"
+pass "an alarm that pops up is told as an alert with its status and text"
+close_alarms_with_enter || fail "Enter did not close the alarm"
+kill "$RUNNING"
+echo "e2e screen reader: all passed"
