@@ -6,6 +6,7 @@
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
@@ -46,6 +47,7 @@ public:
     TDateTime FAlarmDateTime = 0;
     TForm3* FPreviewNotifier = nullptr;
     TForm3* FSilentNotifier = nullptr;
+    QPointer<QWidget> FFocusWhenHidden; // the focus when the window went into the tray
     QStringList FAlarmLines;
     // The sounds of the eleven volume levels: whether they are built in, their sources and the pack's images.
     AlarmSounds FSounds;

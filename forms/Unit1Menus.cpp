@@ -61,6 +61,7 @@ void TForm1::SetDeleteAllEnabled(bool enabled) {
 // Into the notification area. Where the desktop has no tray the window is minimised instead, so it
 // can always be found again; the icon is still asked for and appears once a tray comes up.
 void TForm1::HideToTray() {
+    FFocusWhenHidden = focusWidget();
     if (TrayIcon::IsAvailable())
         hide();
     else
@@ -81,6 +82,7 @@ void TForm1::changeEvent(QEvent* event) {
                 return;
             // Hidden as it is; showing it again from the tray restores it (un-minimising a hidden
             // window here would map it again under X11).
+            FFocusWhenHidden = focusWidget();
             hide();
             TrayIcon1->SetVisible(true);
             ShowMessageBox(nullptr, Messages::HiddenToTray(), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
@@ -88,9 +90,14 @@ void TForm1::changeEvent(QEvent* event) {
         Qt::QueuedConnection);
 }
 
+// The focus comes back where it was when the window went into the tray (after Execute, 設定方法選択).
+// The window manager's activation of the window that a closed question left (it may arrive after the
+// window was hidden) must not decide it: Qt then gave it to the first field.
 void TForm1::TrayIcon1Click() {
     TrayIcon1->SetVisible(false);
     ShowInFront(this);
+    if (FFocusWhenHidden && FFocusWhenHidden->isEnabled())
+        FFocusWhenHidden->setFocus(Qt::OtherFocusReason);
 }
 
 // The program's own ends (Exit, the error paths, a resume with nothing to resume) ask nothing.

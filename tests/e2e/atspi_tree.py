@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints what a screen reader is told of a program's windows, read from the AT-SPI tree as Orca reads
 it: one line per node of the application whose process id is the argument, "role|name|description|
-labels", with line breaks in the texts written as \\n and labels the names of the nodes that label it."""
+labels|focused", with line breaks in the texts written as \\n, labels the names of the nodes that
+label it, and focused "focused" for the node that has the keyboard focus."""
 import sys
 
 import pyatspi
@@ -21,7 +22,8 @@ def labels(node):
 
 def walk(node):
     try:
-        print("|".join([node.getRoleName(), flat(node.name), flat(node.description), labels(node)]))
+        focused = "focused" if node.getState().contains(pyatspi.STATE_FOCUSED) else ""
+        print("|".join([node.getRoleName(), flat(node.name), flat(node.description), labels(node), focused]))
         for i in range(node.childCount):
             walk(node.getChildAtIndex(i))
     except Exception:  # a node that went away while it was read

@@ -50,19 +50,31 @@ wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep
 close_window "$MAIN"
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no close question"
 tree
-told "alert|ネモリア|アプリケーションを終了します。|" || fail "the close question is not told as an alert with its text"
+told "alert|ネモリア|アプリケーションを終了します。||" || fail "the close question is not told as an alert with its text"
 ! grep -q "$(printf '\342\201\240')" "$E2E_ROOT/tree" || fail "a text carries word joiners"
 pass "the close question is told as an alert with its text, without joiners"
 xdotool windowactivate --sync "$BOX" key Escape
 
 # A timer of 2 s with a text, which pops up its alarm.
+xdotool windowactivate --sync "$MAIN"
 click_in "$MAIN" $MEMO
+has_focus() { "$HERE/atspi_tree.py" "$RUNNING" | grep -q "^$1|.*|focused\$"; }
+wait_until has_focus 'text|通知文' || fail "a click on the text box did not give it the focus"
 xdotool type pasta
 set_timer_alarm "$MAIN" 2 "$RING_15S"
 wait_until sh -c "xdotool search --onlyvisible --name '^アラーム通知\$' >/dev/null 2>&1" || fail "the alarm did not pop up"
 tree
-told "alert|アラーム通知|アラームが鳴動中です。\\npasta|" || fail "the alarm is not told as an alert with its status: $(grep '^alert' "$E2E_ROOT/tree")"
+told_like "^alert|アラーム通知|アラームが鳴動中です。\\\\npasta|" || fail "the alarm is not told as an alert with its status: $(grep '^alert' "$E2E_ROOT/tree")"
 pass "an alarm that pops up is told as an alert with its status and text"
 close_alarms_with_enter || fail "Enter did not close the alarm"
+
+# Back from the tray, the inputs start again from 設定方法選択, which has the focus.
+MAIN=$(main_window_from_tray)
+xdotool windowactivate --sync "$MAIN"
+wait_until has_focus '[^|]*|[^|]*' || fail "nothing has the focus"
+tree
+told_like '^radio button|時刻にて設定する|.*|focused$' \
+  || fail "after 実行 the focus is not on 設定方法選択: $(grep '|focused$' "$E2E_ROOT/tree")"
+pass "after 実行 and the tray, 設定方法選択 has the focus"
 kill "$RUNNING"
 echo "e2e screen reader: all passed"

@@ -1,6 +1,7 @@
 // The main window's inputs driven by real key and mouse input: the start time (clock and timer), the
 // ringing time and the level with its preview, and Confirm.
 #include "forms/Messages.h"
+#include "platform/widgets/TrayIcon.h"
 #include "support/WindowsFixture.h"
 
 #include <QApplication>
@@ -507,4 +508,22 @@ TEST_F(InputsTest, WhileConfirmAndExecuteCannotBeUsedTheirTooltipSaysWhatIsMissi
     Type(Form1->Edit4, QStringLiteral("30"));
     EXPECT_TRUE(ButtonsEnabled());
     EXPECT_TRUE(tips().isEmpty());
+}
+
+// After 実行 the inputs start again from 設定方法選択, which has the focus when the window comes back
+// from the tray, however the fields were left.
+TEST_F(InputsTest, ExecuteLeavesTheFocusOnTheSettingMethod) {
+    Type(Form1->Edit1, QStringLiteral("9"));
+    Type(Form1->Edit2, QStringLiteral("30"));
+    Form1->Edit1->setFocus();
+    MessageBoxScript::QueueAnswer(IDOK);
+    TrayIcon::SetAvailableForTest(true);
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    ASSERT_FALSE(Form1->isVisible());
+    Form1->TrayIcon1Click();
+    TrayIcon::SetAvailableForTest(std::nullopt);
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_EQ(QApplication::focusWidget(), Form1->RadioGroup1->Buttons().at(0))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
