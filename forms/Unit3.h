@@ -105,8 +105,8 @@ private:
     void WaitOutTheMinute(TDateTime now);
     void ResetForNextFiring();
 
-    QString FNoAlarmText; // Label1's first text, which a repeating alarm shows again when it re-arms
+    QString FNoAlarmText;   // Label1's first text, which a repeating alarm shows again when it re-arms
     bool FRestored = false; // shown by the logon resume
     QString FText;
-    int FCascadeStep = 0;      // the window's place in the cascade of alarms on screen
+    int FCascadeStep = 0; // the window's place in the cascade of alarms on screen
 };

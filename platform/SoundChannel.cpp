@@ -142,8 +142,7 @@ bool SoundChannel::OpenDevice() {
     // instead of resampling it while it plays. The sounds are converted once, here.
     SDL_AudioSpec output{};
     char* outputName = nullptr;
-    wanted.freq =
-        FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
+    wanted.freq = FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
     FSdl->SDL_free(outputName);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
@@ -192,15 +191,15 @@ const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
         return nullptr;
     SDL_AudioStream* stream =
         FSdl->SDL_NewAudioStream(SdlFormat(*wav), static_cast<Uint8>(wav->Channels), wav->SampleRate,
-                           static_cast<SDL_AudioFormat>(FFormat), static_cast<Uint8>(FChannels), FRate);
+                                 static_cast<SDL_AudioFormat>(FFormat), static_cast<Uint8>(FChannels), FRate);
     if (!stream)
         return nullptr;
     const QByteArray samples = SamplesForSdl(*wav);
     if (FSdl->SDL_AudioStreamPut(stream, samples.constData(), static_cast<int>(samples.size())) == 0 &&
         FSdl->SDL_AudioStreamFlush(stream) == 0) {
         cache.resize(static_cast<size_t>(FSdl->SDL_AudioStreamAvailable(stream)));
-        cache.resize(
-            static_cast<size_t>(std::max(0, FSdl->SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
+        cache.resize(static_cast<size_t>(
+            std::max(0, FSdl->SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
     }
     FSdl->SDL_FreeAudioStream(stream);
     return cache.empty() ? nullptr : &cache;

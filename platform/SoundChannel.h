@@ -83,9 +83,9 @@ private:
     std::vector<SoundRequest> FRecorded;
     const SdlLibrary* FSdl = nullptr;
     bool FAudioStarted = false;
-    QByteArray FDriver; // the SDL driver that last opened an output, tried first the next time
-    qint64 FFailedAt = 0;    // Now() of the latest failure to open, in ms; 0 while the output opens
-    qint64 FLastPlay = 0;    // Now() of the latest audible sound's start, in ms
+    QByteArray FDriver;   // the SDL driver that last opened an output, tried first the next time
+    qint64 FFailedAt = 0; // Now() of the latest failure to open, in ms; 0 while the output opens
+    qint64 FLastPlay = 0; // Now() of the latest audible sound's start, in ms
     quint32 FDevice = 0;
     bool FPaused = false;
     int FFormat = 0;

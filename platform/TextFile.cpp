@@ -115,7 +115,8 @@ void RemoveLeftoverTemporaryFiles(const QString& path) {
     const QFileInfo target(path);
     const QString prefix = target.fileName() + u'.';
     const QDir folder = target.dir();
-    for (const QFileInfo& entry : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& entry :
+         folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString suffix = entry.fileName().mid(prefix.size());
         const bool generated = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
             return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');

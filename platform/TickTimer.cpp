@@ -35,8 +35,8 @@ struct TickSchedule {
     QTimer* WakeUp = nullptr;
     bool Waking = false;
     quint64 NextOrder = 0;
-    std::optional<qint64> LocalOffset; // the local time less the monotonic clock at the last wake-up
-    std::optional<qint64> WakeInstant; // while waking: the monotonic instant all its ticks happen at
+    std::optional<qint64> LocalOffset;      // the local time less the monotonic clock at the last wake-up
+    std::optional<qint64> WakeInstant;      // while waking: the monotonic instant all its ticks happen at
     std::optional<qint64> WakeSystemOffset; // while waking: the system clock less the monotonic clock
 
     // The system clock less the monotonic clock: read once per wake-up, since the two millisecond

@@ -25,8 +25,9 @@ void UpDown::SetAssociate(QLineEdit* field) {
     // Each arrow is named after the field it steps, for a screen reader ("時を増やす").
     const QList<QToolButton*> arrows = findChildren<QToolButton*>();
     for (QToolButton* arrow : arrows)
-        arrow->setAccessibleName(field->accessibleName() +
-                                 (arrow->arrowType() == Qt::UpArrow ? QStringLiteral("を増やす") : QStringLiteral("を減らす")));
+        arrow->setAccessibleName(field->accessibleName() + (arrow->arrowType() == Qt::UpArrow
+                                                                ? QStringLiteral("を増やす")
+                                                                : QStringLiteral("を減らす")));
     field->installEventFilter(this);
     field->setEnabled(isEnabled());
 }

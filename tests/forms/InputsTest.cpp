@@ -391,8 +391,8 @@ TEST_F(InputsTest, TabWalksTheWindowFromTopLeftToBottomRightAndLeavesTheTextBox)
     const struct {
         Qt::Key Key;
         int Selected;
-    } arrows[] = {{Qt::Key_Right, 3}, {Qt::Key_Right, 0}, {Qt::Key_Up, 3}, {Qt::Key_Down, 0}, {Qt::Key_Down, 1},
-                  {Qt::Key_Left, 0}};
+    } arrows[] = {{Qt::Key_Right, 3}, {Qt::Key_Right, 0}, {Qt::Key_Up, 3},
+                  {Qt::Key_Down, 0},  {Qt::Key_Down, 1},  {Qt::Key_Left, 0}};
     for (const auto& arrow : arrows) {
         QTest::keyClick(QApplication::focusWidget(), arrow.Key);
         EXPECT_EQ(Form1->RadioGroup2->ItemIndex(), arrow.Selected);

@@ -103,8 +103,13 @@ public:
     // A recorder asks the sink for a short latency unless told not to: a null sink then renders in
     // blocks of up to two seconds, as an output slow to start does.
     explicit SinkRecorder(const SoundServer& server, bool shortLatency = true) {
-        QStringList arguments{"--server=" + server.Address(), "-d", server.Monitor(), "--raw", "--format=s16le",
-                              "--channels=2", "--rate=44100"};
+        QStringList arguments{"--server=" + server.Address(),
+                              "-d",
+                              server.Monitor(),
+                              "--raw",
+                              "--format=s16le",
+                              "--channels=2",
+                              "--rate=44100"};
         if (shortLatency)
             arguments << QStringLiteral("--latency-msec=20");
         FRecorder.start(QStringLiteral("parec"), arguments);

@@ -102,9 +102,9 @@ TEST_F(TextFileTest, LeftoversOfAKilledRewriteAreRemovedAndNothingElse) {
     RemoveLeftoverTemporaryFiles(ProgramPath("work/alarm_notification_list.dat"));
 
     work.refresh();
-    QStringList left = work.entryList({QStringLiteral("alarm_notification_list.dat*"), QStringLiteral("url.dat*"),
-                                       QStringLiteral("kept")},
-                                      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    QStringList left = work.entryList(
+        {QStringLiteral("alarm_notification_list.dat*"), QStringLiteral("url.dat*"), QStringLiteral("kept")},
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     left.sort();
     EXPECT_EQ(left, QStringList({"alarm_notification_list.dat", "alarm_notification_list.dat.Folder",
                                  "alarm_notification_list.dat.LinkTo", "alarm_notification_list.dat.Uy-agl",
