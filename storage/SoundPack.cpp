@@ -23,7 +23,7 @@ struct EntryCloser {
     void operator()(zip_file_t* entry) const { Zip().zip_fclose(entry); }
 };
 
-// The Japanese reason first; a library's own (English) text only as a detail after it.
+// The reason first, then the library's finding as a detail, both in Japanese.
 QString WithDetail(const QString& reason, const QString& detail) {
     return detail.isEmpty() ? reason : QStringLiteral("%1（詳細：%2）").arg(reason, detail);
 }
@@ -36,12 +36,44 @@ QString WithDetail(const QString& reason, const QString& detail) {
     throw Exception(QStringLiteral("サウンドパック「%1」の「%2」を展開できません。\n%3").arg(shownName, entry, reason));
 }
 
+// libzip's finding in Japanese: its own texts are English. The codes a sound pack can meet are named;
+// any other keeps its number, for a report.
 QString ErrorText(int code) {
-    zip_error_t details;
-    Zip().zip_error_init_with_code(&details, code);
-    const QString text = QString::fromLocal8Bit(Zip().zip_error_strerror(&details));
-    Zip().zip_error_fini(&details);
-    return text;
+    switch (code) {
+    case ZIP_ER_OK:
+        return QString();
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("複数のファイルに分かれたZIPには対応していません");
+    case ZIP_ER_SEEK:
+    case ZIP_ER_READ:
+    case ZIP_ER_TELL:
+        return QStringLiteral("ファイルを読み込めません");
+    case ZIP_ER_CRC:
+        return QStringLiteral("中身が壊れています（CRCが一致しません）");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("ファイルがありません");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("ファイルを開けません");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("圧縮されたデータが壊れています");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("メモリが足りません");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("この圧縮方式には対応していません");
+    case ZIP_ER_EOF:
+        return QStringLiteral("ファイルが途中で終わっています");
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("ZIP形式のファイルではありません");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("ZIPの中の情報が食い違っています");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("パスワードで保護されたZIPには対応していません");
+    default:
+        return QStringLiteral("ZIPの処理でエラーが起きました（コード%1）").arg(code);
+    }
 }
 
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
@@ -58,7 +90,7 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target, con
                   const QString& name, qint64& total) {
     std::unique_ptr<zip_file_t, EntryCloser> entry(Zip().zip_fopen_index(archive, index, 0));
     if (!entry)
-        RefuseEntry(shownName, name, WithDetail(QStringLiteral("項目を読み込めません。"), Zip().zip_strerror(archive)));
+        RefuseEntry(shownName, name, WithDetail(QStringLiteral("項目を読み込めません。"), ErrorText(Zip().zip_error_code_zip(Zip().zip_get_error(archive)))));
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         RefuseEntry(shownName, name, WithDetail(QStringLiteral("ファイルを作成できません。"), out.errorString()));
@@ -67,7 +99,7 @@ void ExtractEntry(zip_t* archive, zip_uint64_t index, const QString& target, con
     for (zip_int64_t got; (got = Zip().zip_fread(entry.get(), buffer, sizeof buffer)) != 0;) {
         if (got < 0)
             RefuseEntry(shownName, name,
-                        WithDetail(QStringLiteral("項目が壊れています。"), Zip().zip_file_strerror(entry.get())));
+                        WithDetail(QStringLiteral("項目が壊れています。"), ErrorText(Zip().zip_error_code_zip(Zip().zip_file_get_error(entry.get())))));
         written += got;
         total += got;
         if (written > kMaxPackEntryBytes || total > kMaxPackTotalBytes)
@@ -103,7 +135,7 @@ void UnpackSoundPack(const QString& zipPath, const QString& shownName, const QSt
         zip_stat_t st;
         if (Zip().zip_stat_index(archive.get(), zip_uint64_t(index), 0, &st) != 0)
             RefuseEntry(shownName, name,
-                        WithDetail(QStringLiteral("項目を読み込めません。"), Zip().zip_strerror(archive.get())));
+                        WithDetail(QStringLiteral("項目を読み込めません。"), ErrorText(Zip().zip_error_code_zip(Zip().zip_get_error(archive.get())))));
         if (IsSymbolicLink(archive.get(), zip_uint64_t(index)))
             RefuseEntry(shownName, name, QStringLiteral("シンボリックリンクは展開しません。"));
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)

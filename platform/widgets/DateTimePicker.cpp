@@ -1,6 +1,7 @@
 #include "platform/widgets/DateTimePicker.h"
 
 #include <QCalendarWidget>
+#include <QTextCharFormat>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSpinBox>
@@ -8,11 +9,18 @@
 
 namespace {
 
-// The drop-down calendar in the Japanese manner: the year before the month ("2026年12月"), and the
-// days that cannot be chosen (before the earliest date) drawn greyed out.
+// The drop-down calendar in the Japanese manner: the year before the month ("2026年12月"), Sunday red
+// and Saturday blue, no week numbers, and the days that cannot be chosen (before the earliest date)
+// drawn greyed out.
 class PickerCalendar : public QCalendarWidget {
 public:
     explicit PickerCalendar(QWidget* parent = nullptr) : QCalendarWidget(parent) {
+        setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        QTextCharFormat sunday, saturday;
+        sunday.setForeground(QColor(0xc6, 0x28, 0x28));
+        saturday.setForeground(QColor(0x1e, 0x5a, 0xc8));
+        setWeekdayTextFormat(Qt::Sunday, sunday);
+        setWeekdayTextFormat(Qt::Saturday, saturday);
         auto* month = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
         auto* year = findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
         auto* yearEdit = findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));

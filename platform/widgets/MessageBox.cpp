@@ -88,8 +88,8 @@ QString KeepQuotedNamesWhole(const QString& text) {
 }
 
 // The box as the classic call draws it: the icon beside the text, as wide as the text's longest line
-// up to three quarters of the screen (so a text breaks only at its own line breaks, where it can),
-// and OK (with Cancel) below on the right.
+// up to 40 full-width characters, the measure at which Japanese reads best (and never more than three
+// quarters of the screen); a longer line wraps there. OK (with Cancel) below on the right.
 class ClassicBox : public QDialog {
 public:
     ClassicBox(QWidget* owner, const QString& text, unsigned style) : QDialog(owner) {
@@ -118,7 +118,9 @@ public:
         for (const QString& line : message->text().split(u'\n'))
             longest = std::max(longest, message->fontMetrics().horizontalAdvance(line));
         const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-        const int limit = screen ? screen->availableGeometry().width() * 3 / 4 - 120 : 800;
+        constexpr int kCharactersPerLine = 40;
+        const int measure = message->fontMetrics().horizontalAdvance(QString(kCharactersPerLine, QChar(0x3042)));
+        const int limit = std::min(measure, screen ? screen->availableGeometry().width() * 3 / 4 - 120 : 800);
         message->setWordWrap(longest > limit);
         message->setFixedWidth(std::min(longest, limit) + 2);
 

@@ -259,6 +259,12 @@ TEST_F(InputsTest, TheCalendarIsBuiltAtItsFirstOpeningWithTheYearFirstAndOnlyAll
     ASSERT_TRUE(year && month);
     EXPECT_EQ(year->text(), QStringLiteral("2026年"));
     EXPECT_LT(year->x(), month->x());
+    // Japanese calendars: no week numbers, Saturday blue and Sunday red.
+    EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    const QColor saturday = calendar->weekdayTextFormat(Qt::Saturday).foreground().color();
+    const QColor sunday = calendar->weekdayTextFormat(Qt::Sunday).foreground().color();
+    EXPECT_GT(saturday.blue(), saturday.red());
+    EXPECT_GT(sunday.red(), sunday.blue());
     QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Right); // tomorrow
     QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
     EXPECT_EQ(picker->date(), QDate(2026, 12, 17));

@@ -259,6 +259,8 @@ TEST_F(WindowsTest, AMessageBoxIsModalToItsOwnerSizedToItsTextAndAnsweredByKeys)
                 EXPECT_GT(longest, text->width());
             else
                 EXPECT_GE(text->width(), longest);
+            // Lines of at most about 40 full-width characters, the measure Japanese reads best at.
+            EXPECT_LE(text->width(), text->fontMetrics().horizontalAdvance(QString(42, QChar(0x3042))));
             EXPECT_FALSE(text->text().contains(QStringLiteral("ネモリア"))) << "a quoted name can be split";
             // A screen reader is told an alert, with the text as written (no joiners), when it opens.
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "platform/WavImage.h"
 
@@ -178,6 +179,9 @@ TEST_F(SoundPackTest, BrokenOrHostileLevelsAreRefusedWithAMessageNamingThePack) 
         EXPECT_FALSE(message.contains(QStringLiteral("alarm_sound.zip"))) << message.toStdString();
         EXPECT_FALSE(message.contains(QStringLiteral("「」"))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.Names))) << message.toStdString();
+        // Apart from the names it quotes and acronyms (ZIP, CRC), the message is Japanese: no English words.
+        const QString unquoted = QString(message).remove(QRegularExpression(QStringLiteral("「[^」]*」")));
+        EXPECT_FALSE(unquoted.contains(QRegularExpression(QStringLiteral("[A-Za-z]*[a-z]{2,}")))) << message.toStdString();
         ExpectOnlyThePackLeft();
     }
 }
