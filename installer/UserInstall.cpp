@@ -103,7 +103,7 @@ QString LauncherText(const QString& program) {
                           "Version=1.0\n"
                           "Name=ネモリア\n"
                           "GenericName=アラーム通知\n"
-                          "Comment=時刻やタイマーでアラームを鳴らし、通知文をお知らせします\n"
+                          "Comment=時刻やタイマでアラームを鳴らし、通知文をお知らせします\n"
                           "Exec=%1\n"
                           "TryExec=%2\n"
                           "Icon=nemoria\n"
@@ -141,16 +141,35 @@ void Install(const QString& builtFolder, const QString& iconFile) {
     RefreshDesktopCaches(paths);
 }
 
+// The folders that hold only what the install put there go with it: the icon's folders, and the
+// launchers' folder when its menu cache (which the desktop's tool writes) describes nothing else.
+void RemoveEmptyDesktopFolders(const Paths& paths) {
+    const QDir launchers(QFileInfo(paths.Launcher).path());
+    const QString cache = QStringLiteral("mimeinfo.cache");
+    if (launchers.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) ==
+        QStringList{cache})
+        QFile::remove(launchers.filePath(cache));
+    QDir().rmdir(launchers.path());
+    const QString icons = DataHome() + QStringLiteral("/icons");
+    for (QString folder = QFileInfo(paths.Icon).path(); folder.startsWith(icons) && QDir().rmdir(folder);
+         folder = QFileInfo(folder).path()) {
+    }
+}
+
 void Uninstall(bool purge) {
     RefuseWhileRunning();
     const Paths paths = InstalledPaths();
     RemoveFile(paths.Launcher);
     RemoveFile(paths.Icon);
-    // The autostart entry goes only when it is the installed program's: another copy's stays.
+    // The autostart entry goes only when it starts the installed program's starter (whichever version
+    // wrote it): another copy's stays.
     const QString entry = LogonShortcutPath();
     QFile entryFile(entry);
+    const QString starter = paths.ProgramFolder + QStringLiteral("/work/startup");
     if (!entry.isEmpty() && entryFile.open(QIODevice::ReadOnly) &&
-        entryFile.readAll() == LogonShortcutText(paths.ProgramFolder + QStringLiteral("/work")).toUtf8())
+        QString::fromUtf8(entryFile.readAll())
+            .split(u'\n')
+            .contains(QStringLiteral("Exec=") + DesktopExecArgument(starter)))
         RemoveFile(entry);
     const QDir folder(paths.ProgramFolder);
     QDirIterator files(paths.ProgramFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -167,6 +186,7 @@ void Uninstall(bool purge) {
     for (const QString& path : emptied << paths.ProgramFolder)
         QDir().rmdir(path);
     RefreshDesktopCaches(paths);
+    RemoveEmptyDesktopFolders(paths);
 }
 
 } // namespace UserInstall

@@ -20,6 +20,8 @@ QString LogonShortcutText(const QString& workFolder) {
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=ネモリアの起動\n"
+                          "Comment=ログオン時にネモリアを起動し、保存されたアラームを動かします\n"
+                          "Icon=nemoria\n"
                           "Exec=%1\n"
                           "Path=%2\n"
                           "TryExec=%3\n"

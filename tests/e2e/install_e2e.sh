@@ -59,5 +59,7 @@ done
 pass "uninstall leaves only the user's data"
 "$INSTALLER" uninstall --purge || fail "the purge failed"
 [ ! -e "$FOLDER" ] || fail "the purge left $(find "$FOLDER")"
+# The folders the install made for the launcher and the icon, with the menu cache, go too.
+[ ! -e "$DATA/applications" ] && [ ! -e "$DATA/icons" ] || fail "the purge left $(find "$DATA")"
 pass "a purge leaves nothing"
 echo "e2e install: all passed"

@@ -59,6 +59,8 @@ TEST_F(LogonShortcutTest, TheEntryIsAValidDesktopEntryForAnyFolderName) {
         EXPECT_EQ(Key(entry, "Type"), QStringLiteral("Application"));
         EXPECT_EQ(Key(entry, "Name"), QStringLiteral("ネモリアの起動"));
         EXPECT_EQ(Key(entry, "X-GNOME-Autostart-enabled"), QStringLiteral("true"));
+        EXPECT_EQ(Key(entry, "Icon"), QStringLiteral("nemoria"));
+        EXPECT_FALSE(Key(entry, "Comment").isEmpty());
 
         const QString file = ProgramPath(QStringLiteral("check.desktop"));
         WriteFile(QStringLiteral("check.desktop"), entry.toUtf8());
