@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Renders the user manual from Markdown to a paged PDF: a cover with the version, a contents list
-with page numbers and links, bookmarks from the headings, page numbers in the footer.
+with page numbers and links, bookmarks from the headings (shown when the PDF opens), numbered
+captions under the screenshots, page numbers in the footer.
 
 usage: make_manual.py <manual.md> <manual.css> <version> <output.pdf>
 
@@ -9,6 +10,7 @@ print stylesheet. Its fonts' text layer keeps every kanji as written, so the PDF
 """
 import html
 import os
+import re
 import sys
 
 import markdown
@@ -34,6 +36,9 @@ def main(source, stylesheet, version, output):
     # The title heading goes to the cover; the contents list the sections (levels 2 and 3).
     sections = converter.toc_tokens
     body = body.split("</h1>", 1)[1] if "</h1>" in body else body
+    body = with_captions(body)
+    # A sentence that introduces an example stays on the example's page.
+    body = re.sub(r"(<p>(?:(?!</p>).)*</p>\s*<pre>.*?</pre>)", r'<div class="keep">\1</div>', body, flags=re.S)
     document = f"""<!DOCTYPE html>
 <html lang="ja"><head><meta charset="utf-8"><title>{html.escape(title)}</title></head>
 <body>
@@ -44,7 +49,25 @@ def main(source, stylesheet, version, output):
 </body></html>"""
     base = os.path.dirname(os.path.abspath(source))
     weasyprint.HTML(string=document, base_url=base).write_pdf(
-        output, stylesheets=[weasyprint.CSS(filename=stylesheet)])
+        output, stylesheets=[weasyprint.CSS(filename=stylesheet)], finisher=open_with_bookmarks)
+
+
+def with_captions(body):
+    """Each screenshot (a paragraph of one image) becomes a figure captioned with its number and text."""
+    number = 0
+
+    def figure(match):
+        nonlocal number
+        number += 1
+        image, alt = match.group(1), html.unescape(match.group(2))
+        return '<figure>%s<figcaption>図%d　%s</figcaption></figure>' % (image, number, html.escape(alt))
+
+    return re.sub(r'<p>(<img alt="([^"]*)"[^>]*>)</p>', figure, body)
+
+
+def open_with_bookmarks(document, pdf):
+    """A viewer opens the PDF with its bookmarks panel, the manual's table of contents at hand."""
+    pdf.catalog["PageMode"] = "/UseOutlines"
 
 
 if __name__ == "__main__":
