@@ -53,8 +53,9 @@ void TForm3::CreateControls() {
         return;
     setupUi(this);
     setFixedSize(304, 192);
+    // Client areas are placed, never frames (see PlaceInCascade).
     if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(QRect(screen->availableGeometry().center() - rect().center(), size()));
     Image1->setPixmap(BellPixmap(BellRed));
     Image2->setPixmap(BellPixmap(BellGrey));
     Image3->setPixmap(BellPixmap(BellBlue));
@@ -335,13 +336,17 @@ void TForm3::PlaceInCascade() {
         return;
     constexpr int kStep = 24;
     const QRect area = screen->availableGeometry();
-    const QSize size = frameGeometry().size();
+    const QSize frame = frameGeometry().size();
     QPoint at = area.center() - rect().center() + QPoint(kStep, kStep) * FCascadeStep;
-    if (!area.contains(QRect(at, size))) {
-        const int room = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / kStep + 1);
+    if (!area.contains(QRect(at, frame))) {
+        const int room =
+            std::max(1, std::min(area.width() - frame.width(), area.height() - frame.height()) / kStep + 1);
         at = area.topLeft() + QPoint(kStep, kStep) * (FCascadeStep % room);
     }
-    move(at);
+    // The client area is placed, not the frame: a window shown before (at the logon resume) knows its
+    // frame and one never shown does not, and Qt placed the frame of the one and the client area of the
+    // other, (23, 4) px apart.
+    setGeometry(QRect(at, size()));
 }
 
 // A passed alarm shows its text at once, silently (a ring hours late helps nobody), and waits for
