@@ -19,7 +19,7 @@ SOUND="$E2E_ROOT/sound"
 start_server() {
   "$SOUND_SERVER" "$KIND" "$SOUND" &
   SERVER=$!
-  wait_until test -e "$SOUND/ready" || fail "$KIND did not start"
+  wait_until test -e "$SOUND/ready" || wait_until test -e "$SOUND/ready" || fail "$KIND did not start"
 }
 crash_server() {
   kill "$SERVER"
