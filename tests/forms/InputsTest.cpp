@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
@@ -420,6 +421,10 @@ TEST_F(InputsTest, EnterPressesTheFocusedButton) {
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].Text, Messages::ConfirmQuestion());
     }
+    // The repeats of a held Enter press nothing.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(Form1->Button1, &repeated);
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
 }
 
 TEST_F(InputsTest, OnlyMovingTheFocusToAnotherControlLeavesAField) {
