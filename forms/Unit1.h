@@ -105,6 +105,7 @@ private:
     void SetNoRinging();
     void RestoreStoredAlarms();
     void CreateSilentNotifier();
+    void ShowLevelCaption(int level);
     void FormShow();
     void FormDestroy();
     void SetDeleteAllEnabled(bool enabled);

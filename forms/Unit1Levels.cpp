@@ -37,16 +37,19 @@ void TForm1::SetNoRinging() {
     TrackBar1->setEnabled(false);
     TrackBar1->SetPosition(0);
     Label7->setEnabled(false);
-    Label8->setText(QStringLiteral("レベル0"));
-    TrackBar1->setAccessibleName(Label8->text());
+    ShowLevelCaption(0);
     Label8->setEnabled(false);
+}
+
+// The caption beside the slider, which is also what a screen reader says of the slider.
+void TForm1::ShowLevelCaption(int level) {
+    Label8->setText(QStringLiteral("レベル%1").arg(level));
+    TrackBar1->setAccessibleName(Label8->text());
 }
 
 void TForm1::TrackBar1Change() {
     FLevelChanged = true;
-    Label8->setText(QStringLiteral("レベル%1").arg(TrackBar1->Position()));
-    // A screen reader says the level as the caption beside the slider shows it.
-    TrackBar1->setAccessibleName(Label8->text());
+    ShowLevelCaption(TrackBar1->Position());
 }
 
 // A tracking event that moved the level follows its change event and plays nothing; the one that ends

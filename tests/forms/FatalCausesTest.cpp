@@ -20,7 +20,8 @@ QStringList CausesInTheManual() {
     if (!manual.open(QIODevice::ReadOnly))
         return {};
     const QString text = QString::fromUtf8(manual.readAll());
-    const qsizetype section = text.indexOf(QStringLiteral("\n## 「問題が発生したため、本アプリケーションを終了します。」"));
+    const qsizetype section =
+        text.indexOf(QStringLiteral("\n## 「問題が発生したため、本アプリケーションを終了します。」"));
     const qsizetype end = text.indexOf(QStringLiteral("\n## "), section + 1);
     QStringList causes;
     const QRegularExpression row(QStringLiteral("^\\| `([^`]+)`"), QRegularExpression::MultilineOption);
@@ -31,12 +32,6 @@ QStringList CausesInTheManual() {
 
 class FatalCausesTest : public WindowsFixture {
 protected:
-    // Runs a menu command through the event loop, as a click does.
-    static void Choose(QAction* item) {
-        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
-        QCoreApplication::processEvents();
-    }
-
     static void ExpectTheEndingMessageAlone() {
         const auto shown = MessageBoxScript::TakeShown();
         ASSERT_EQ(shown.size(), 1);

@@ -27,12 +27,6 @@ protected:
         TrayIcon::SetAvailableForTest(std::nullopt);
         WindowsFixture::TearDown();
     }
-
-    // Runs a menu command through the event loop, as a click does, so an error it throws is shown.
-    static void Choose(QAction* item) {
-        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
-        QCoreApplication::processEvents();
-    }
 };
 
 } // namespace

@@ -46,6 +46,12 @@ protected:
         AboutBox = FAbout.get();
     }
 
+    // Runs a menu command through the event loop, as a click does, so an error it throws is shown.
+    static void Choose(QAction* item) {
+        QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
     QString Shortcut() const { return ConfigPath(QStringLiteral("autostart/ネモリアの起動.desktop")); }
 
     QStringList Row(int row) const {
