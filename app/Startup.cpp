@@ -53,6 +53,10 @@ int RunProgram() {
     try {
         Form1 = new TForm1();
         Form1->show();
+        // Launchers find the program's windows by their WM_CLASS, "nemoria", which Qt takes from the
+        // application name once, as the first window is made. From here on the name is the one users
+        // read: a StatusNotifierItem panel shows it as the tray icon's title.
+        QApplication::setApplicationName(QString::fromUtf16(kProductName));
         Application::SendWindowRequests();
         // Hidden until asked for, the list window and the About box are built after the main window
         // has been asked to show, and before any input or timer is handled.

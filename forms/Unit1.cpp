@@ -168,7 +168,7 @@ void TForm1::ResumeFromLogon() {
         }
     }
     PauseWithEvents(250);
-    HideToTray();
+    HideToTray(true);
     FSilentNotifier->Arm();
     for (int i = 0; i < FAlarmLines.size() && i < FAlarmCount; ++i)
         FNotifiers[size_t(i)]->Arm();

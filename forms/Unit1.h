@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <vector>
 
 class QMenu;
@@ -58,6 +59,9 @@ public:
     QAction* N4 = nullptr;
     QAction* N5 = nullptr;
     TrayIcon* TrayIcon1 = nullptr;
+    // A logon start that finds no tray waits this long, hidden, for the panel the login starts beside it.
+    static constexpr int kTrayWaitMs = 30000;
+    QTimer* FTrayWait = nullptr;
 
 public slots:
     void Edit1Change();
@@ -82,6 +86,8 @@ public slots:
     void A1Click();
     void D1Click();
     void TrayIcon1Click();
+    void TrayAppeared();
+    void TrayWaitOver();
     void M1Click();
     void F2Click(QAction* sender);
     void ResumeFromLogon();
@@ -109,7 +115,7 @@ private:
     void FormShow();
     void FormDestroy();
     void SetDeleteAllEnabled(bool enabled);
-    void HideToTray();
+    void HideToTray(bool waitForTray = false);
     void CloseByProgram();
     void EndWithError();
     void AbortAllNotifiers();

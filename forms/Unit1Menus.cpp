@@ -43,6 +43,11 @@ void TForm1::SetUpMenus() {
     TrayIcon1 = new TrayIcon(this);
     TrayIcon1->SetPopupMenu(PopupMenu1);
     connect(TrayIcon1, &TrayIcon::Click, this, &TForm1::TrayIcon1Click);
+    connect(TrayIcon1, &TrayIcon::Appeared, this, &TForm1::TrayAppeared);
+    FTrayWait = new QTimer(this);
+    FTrayWait->setSingleShot(true);
+    FTrayWait->setInterval(kTrayWaitMs);
+    connect(FTrayWait, &QTimer::timeout, this, &TForm1::TrayWaitOver);
 
     PopupMenu2 = new QMenu(this);
     N3 = PopupMenu2->addAction(QStringLiteral("キャンセル&"));
@@ -59,22 +64,51 @@ void TForm1::SetDeleteAllEnabled(bool enabled) {
 }
 
 // Into the notification area. Where the desktop has no tray the window is minimised instead, so it
-// can always be found again; the icon is still asked for and appears once a tray comes up.
-void TForm1::HideToTray() {
+// can always be found again; at a logon start it first waits hidden for a while, as the panel starts
+// beside the program and may come later. The icon is still asked for: a tray that comes up takes the
+// window.
+void TForm1::HideToTray(bool waitForTray) {
     FFocusWhenHidden = focusWidget();
-    if (TrayIcon::IsAvailable())
-        hide();
-    else
-        showMinimized();
     TrayIcon1->SetVisible(true);
+    if (TrayIcon1->Available()) {
+        hide();
+    } else if (waitForTray) {
+        hide();
+        FTrayWait->start();
+    } else {
+        showMinimized();
+    }
+}
+
+void TForm1::TrayWaitOver() {
+    if (!isVisible() && TrayIcon1->Visible())
+        showMinimized();
+}
+
+// A tray came up: a window minimised for want of one goes into it, as it would have gone at first.
+void TForm1::TrayAppeared() {
+    FTrayWait->stop();
+    if (TrayIcon1->Visible() && isVisible() && isMinimized())
+        hide();
 }
 
 // The window manager minimised the window (its button, a shortcut, anything): into the tray instead,
-// with a word on where it went. Without a tray it stays minimised, where it can be found.
+// with a word on where it went. Without a tray it stays minimised, where it can be found, until one
+// comes up.
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized() || !TrayIcon::IsAvailable())
+    if (event->type() != QEvent::WindowStateChange)
         return;
+    if (!isMinimized()) {
+        // Back on screen from the taskbar: nothing is left in a tray to bring it back.
+        if (isVisible())
+            TrayIcon1->SetVisible(false);
+        return;
+    }
+    if (!TrayIcon1->Available()) {
+        TrayIcon1->SetVisible(true);
+        return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this] {

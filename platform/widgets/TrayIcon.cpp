@@ -1,35 +1,72 @@
 #include "platform/widgets/TrayIcon.h"
 
 #include "platform/ProductName.h"
+#include "platform/widgets/TrayPresence.h"
 
 #include <QApplication>
-
-TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
-    FIcon.setIcon(QApplication::windowIcon());
-    FIcon.setToolTip(QString::fromUtf16(kProductName));
-    connect(&FIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            emit Click();
-    });
-}
+#include <QSystemTrayIcon>
 
 namespace {
-std::optional<bool> gAvailableForTest;
+// Which kind of tray Qt took for its tray icons when the first was made: it keeps it for the run.
+std::optional<bool> gQtTookStatusNotifier;
+} // namespace
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
+    FWasAvailable = Available();
+    connect(&TrayPresence::Instance(), &TrayPresence::Changed, this, &TrayIcon::FollowTrays);
 }
 
-bool TrayIcon::IsAvailable() {
-    return gAvailableForTest.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+TrayIcon::~TrayIcon() = default;
+
+bool TrayIcon::Available() const {
+    const TrayPresence& trays = TrayPresence::Instance();
+    if (trays.ForTest())
+        return *trays.ForTest();
+    if (!gQtTookStatusNotifier)
+        return trays.StatusNotifierHost() || trays.XEmbedTray();
+    return *gQtTookStatusNotifier ? trays.StatusNotifierHost() : trays.XEmbedTray();
 }
 
 void TrayIcon::SetAvailableForTest(std::optional<bool> available) {
-    gAvailableForTest = available;
+    TrayPresence::SetForTest(available);
+}
+
+void TrayIcon::FollowTrays() {
+    const bool available = Available();
+    if (FVisible && available && !FIcon)
+        MakeIcon();
+    const bool appeared = available && !FWasAvailable;
+    FWasAvailable = available;
+    if (appeared)
+        emit Appeared();
+}
+
+// Qt asks the session bus for a StatusNotifierItem host as the icon is made, and uses the D-Bus tray
+// for the whole run if there is one, the XEmbed tray otherwise.
+void TrayIcon::MakeIcon() {
+    if (!gQtTookStatusNotifier)
+        gQtTookStatusNotifier = TrayPresence::Instance().StatusNotifierHost();
+    FIcon = std::make_unique<QSystemTrayIcon>();
+    FIcon->setIcon(QApplication::windowIcon());
+    FIcon->setToolTip(QString::fromUtf16(kProductName));
+    FIcon->setContextMenu(FMenu);
+    connect(FIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            emit Click();
+    });
+    FIcon->setVisible(FVisible);
 }
 
 void TrayIcon::SetPopupMenu(QMenu* menu) {
-    FIcon.setContextMenu(menu);
+    FMenu = menu;
+    if (FIcon)
+        FIcon->setContextMenu(menu);
 }
 
 void TrayIcon::SetVisible(bool visible) {
     FVisible = visible;
-    FIcon.setVisible(visible);
+    if (FIcon)
+        FIcon->setVisible(visible);
+    else if (visible && Available())
+        MakeIcon();
 }

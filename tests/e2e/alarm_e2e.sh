@@ -60,12 +60,12 @@ PROGRAM=$(logon_start_folder)
 "$PROGRAM/nemoria" & RUNNING=$!
 wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
   || fail "without a tray the alarms did not pop up"
-MAIN=$(xdotool search --name '^ネモリア$' | head -n 1)
-xprop -id "$MAIN" WM_STATE | grep -q 'Iconic' || fail "without a tray the main window is not minimised"
-pass "without a tray the main window is minimised, not lost"
-trayer --edge bottom --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
-TRAYER=$!
+MAIN=$(main_window_id) || fail "no main window"
+! window_viewable "$MAIN" || fail "without a tray the main window is on screen while it waits for one"
+pass "without a tray at a logon start the main window waits hidden for one"
+start_tray
 wait_until tray_icon_present || fail "the icon did not appear when the tray came up later"
+! window_viewable "$MAIN" || fail "the main window came on screen instead of going into the tray"
 pass "a tray that comes up later gets the icon"
 kill "$RUNNING"
 

@@ -3,7 +3,7 @@
 fail() { echo "e2e FAIL: $*" >&2; exit 1; }
 pass() { echo "e2e ok: $*"; }
 
-# A window manager and a tray host, and private HOME and XDG folders for the run.
+# A window manager and an XEmbed tray (none with --no-tray), and private HOME and XDG folders for the run.
 start_desktop() {
   E2E_ROOT=$(mktemp -d)
   export HOME="$E2E_ROOT/home" XDG_CONFIG_HOME="$E2E_ROOT/config" XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
@@ -12,9 +12,13 @@ start_desktop() {
   unset QT_QPA_PLATFORM
   openbox >/dev/null 2>&1 &
   sleep 1
+  [ "${1:-}" = --no-tray ] || start_tray
+  trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
+}
+
+start_tray() {
   trayer --edge bottom --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
   TRAYER=$!
-  trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
 }
 
 # A fresh copy of the built program folder (the program, work/startup and the templates).
@@ -134,6 +138,15 @@ click_tray_icon() {
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 
 window_iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
+window_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+
+# The main window, shown or not: the only window named ネモリア that is over 300 pixels high.
+main_window_id() {
+  for id in $(xdotool search --name '^ネモリア$' 2>/dev/null); do
+    [ "$(window_height "$id")" -ge 300 ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
 
 # Places in the main window's client area (the menu bar is 23 pixels high above the form's layout).
 EDIT1="44 160"; EDIT2="116 160"; COMBO="260 160"; TIMER_METHOD="189 97"; EDIT4="115 230"

@@ -3,7 +3,8 @@
 # window gone, icon in the tray, information box; a click on the icon → window back; close →
 # question → Esc keeps it running, Enter ends it with the list unchanged, answered by keyboard alone
 # after the trip through the tray; Exit from the tray menu;
-# without a tray, minimise leaves a minimised window that activating restores.
+# without a tray, minimise leaves a minimised window that activating restores; a logon start before
+# the tray waits hidden for it, then falls back to a minimised window, which a tray coming up takes.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -79,6 +80,26 @@ sleep 1
 xdotool windowactivate "$MAIN"
 wait_until sh -c "! xprop -id $MAIN WM_STATE | grep -q Iconic" || fail "the minimised window did not come back"
 pass "without a tray: minimised, no box, and it comes back"
+kill "$RUNNING"
+wait "$RUNNING" 2>/dev/null || true
+
+# --- a logon start before the tray: it waits hidden, falls back to minimised, then goes into the tray
+printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
+"$PROGRAM/nemoria" & RUNNING=$!
+wait_until main_window_id >/dev/null || fail "no main window at the logon start"
+MAIN=$(main_window_id)
+wait_until sh -c "! xwininfo -id $MAIN | grep -q 'Map State: IsViewable'" || fail "the logon start did not hide the window"
+window_iconic "$MAIN" && fail "the window was minimised at once although a tray may still come"
+pass "logon start without a tray: the window waits hidden"
+# The wait is 30 s; the window must be minimised, where it can be found, soon after.
+for _ in $(seq 1 50); do window_iconic "$MAIN" && break; sleep 1; done
+window_iconic "$MAIN" || fail "no tray after the wait: the window was not minimised"
+pass "no tray after the wait: the window is minimised"
+start_tray
+wait_until tray_icon_present || fail "the icon did not appear when the tray came up"
+wait_until sh -c "! xwininfo -id $MAIN | grep -q 'Map State: IsViewable'" || fail "the minimised window did not go into the tray"
+main_window_from_tray >/dev/null
+pass "a tray that came up later took the minimised window, and a click brings it back"
 kill "$RUNNING"
 
 echo "e2e tray: all passed"

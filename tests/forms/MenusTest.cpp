@@ -1,5 +1,6 @@
 // The main window's life in the tray, its close and exit, and the help menu.
 #include "forms/Messages.h"
+#include "platform/Pause.h"
 #include "platform/widgets/DocumentOpener.h"
 #include "platform/widgets/TrayIcon.h"
 #include "support/WindowsFixture.h"
@@ -56,6 +57,55 @@ TEST_F(MenusTest, WithoutATrayMinimisingLeavesAMinimisedWindowAndNoBox) {
     EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
     Form1->TrayIcon1Click();
     EXPECT_FALSE(Form1->isMinimized());
+}
+
+// Without a tray the window is minimised, where it can be found, and the icon waits for a tray: one
+// that comes up takes the window, without a box; shown again from the taskbar, nothing waits.
+TEST_F(MenusTest, AWindowMinimisedForWantOfATrayGoesIntoOneThatComesUp) {
+    TrayIcon::SetAvailableForTest(false);
+    Form1->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form1->TrayIcon1->Visible());
+    Form1->showNormal();
+    EXPECT_FALSE(Form1->TrayIcon1->Visible());
+
+    Form1->showMinimized();
+    QCoreApplication::processEvents();
+    TrayIcon::SetAvailableForTest(true);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form1->TrayIcon1->Visible());
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty());
+    Form1->TrayIcon1Click();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form1->isMinimized());
+}
+
+// At a login the panel may start after the program: the resumed window waits hidden for a tray, and
+// is minimised only when none came in time.
+TEST_F(MenusTest, ALogonStartWithoutATrayWaitsHiddenForOne) {
+    SetPauseObserverForTest([](int) {});
+    for (const bool trayComes : {true, false}) {
+        SCOPED_TRACE(trayComes ? "a tray comes" : "no tray comes");
+        TrayIcon::SetAvailableForTest(false);
+        Form1->FResumeAtLogon = true;
+        Form1->ResumeFromLogon();
+        EXPECT_FALSE(Form1->isVisible());
+        EXPECT_TRUE(Form1->TrayIcon1->Visible());
+        EXPECT_TRUE(Form1->FTrayWait->isActive());
+        EXPECT_EQ(Form1->FTrayWait->interval(), 30000);
+        if (trayComes) {
+            TrayIcon::SetAvailableForTest(true);
+            EXPECT_FALSE(Form1->FTrayWait->isActive());
+            EXPECT_FALSE(Form1->isVisible());
+        } else {
+            Form1->TrayWaitOver();
+            EXPECT_TRUE(Form1->isMinimized());
+            EXPECT_TRUE(Form1->isVisible());
+        }
+        Form1->TrayIcon1Click();
+        EXPECT_FALSE(Form1->TrayIcon1->Visible());
+    }
+    SetPauseObserverForTest(nullptr);
 }
 
 TEST_F(MenusTest, TheUsersCloseAsksAndOnlyOkEndsWithEveryAlarmStopped) {
