@@ -18,20 +18,10 @@
 
 namespace {
 
-std::string Title(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmName, xcb_atom_t utf8) {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 256), nullptr),
-        &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) == 0)
-        return {};
-    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-            static_cast<size_t>(xcb_get_property_value_length(reply.get()))};
-}
-
 // Whether the window or one of its descendants (a frame's client) carries the title.
 bool HasTitle(xcb_connection_t* connection, xcb_window_t window, const std::string& title, xcb_atom_t netWmName,
               xcb_atom_t utf8) {
-    if (Title(connection, window, netWmName, utf8) == title)
+    if (WindowTitle(connection, window, netWmName, utf8) == title)
         return true;
     std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);

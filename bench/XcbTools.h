@@ -1,12 +1,14 @@
 #pragma once
 
-// What the X tools of the benchmark scripts (map_watch, bare_burst) share.
+// What the X tools of the benchmark scripts (map_watch, bare_burst) and of the end-to-end tests
+// (window_captures) share.
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 // The wall clock in Unix milliseconds, as the scripts' `date` tells it.
 inline long long UnixMs() {
@@ -20,4 +22,16 @@ inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The window's own _NET_WM_NAME, in UTF-8; empty if it has none.
+inline std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmName,
+                               xcb_atom_t utf8) {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 256), nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) == 0)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+            static_cast<size_t>(xcb_get_property_value_length(reply.get()))};
 }

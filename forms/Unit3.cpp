@@ -94,9 +94,11 @@ void TForm3::setVisible(bool visible) {
     QDialog::setVisible(visible);
 }
 
+// The logon resume shows each restored window for a moment, at a login, when the machine is busiest:
+// the moment starts only once the window is on screen drawn.
 void TForm3::ShowRestored() {
     FRestored = true;
-    show();
+    ShowDrawn(this, kRestoredShowTimeoutMs);
 }
 
 void TForm3::SetStatus(const QString& status) {

@@ -31,8 +31,9 @@ public:
     const QString& Text() const { return FText; }
     void setVisible(bool visible) override;
     // Shown as a stored alarm brought back by the logon resume: a screen reader is told so, not that
-    // an alarm goes off.
+    // an alarm goes off. Returns once the window is on screen drawn, or after kRestoredShowTimeoutMs.
     void ShowRestored();
+    static constexpr int kRestoredShowTimeoutMs = 5000;
 
     // The sound source names where the sound comes from (a built-in sound or a pack's image), so
     // no separate module is passed along; the built-in flag is kept as the window's own record.

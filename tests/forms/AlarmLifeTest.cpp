@@ -348,7 +348,10 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
         EXPECT_FALSE(notifier->HasControls());
         EXPECT_FALSE(notifier->testAttribute(Qt::WA_WState_Created));
     }
-    // No tray offscreen: the window is minimised so that it can be found again.
+    // No tray offscreen: the window waits hidden for one, then is minimised so that it can be found.
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form1->FTrayWait->isActive());
+    Form1->TrayWaitOver();
     EXPECT_TRUE(Form1->isMinimized());
     // Showing the window again does not resume a second time.
     pauses.clear();
