@@ -2,6 +2,7 @@
 
 #include "forms/MenuImages.h"
 #include "platform/widgets/CaptionButtons.h"
+#include "platform/widgets/OwnTitleBar.h"
 #include "resources/Version.h"
 
 #include <QScreen>
@@ -18,6 +19,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProductVersion));
     Copyright->setText(QString::fromUtf16(kLegalCopyright));
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    UseOwnTitleBarOnWayland(this);
 }
 
 void TAboutBox::OKButtonClick() {

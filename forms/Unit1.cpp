@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
 #include "platform/TextFile.h"
+#include "platform/widgets/OwnTitleBar.h"
 #include "platform/widgets/TabOrder.h"
 #include "platform/widgets/TrayIcon.h"
 #include "storage/AlarmListFile.h"
@@ -73,6 +74,7 @@ void TForm1::SetUpWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     centralWidget()->setFixedSize(708, 330);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    UseOwnTitleBarOnWayland(this);
     UpDown1->SetAssociate(Edit1);
     UpDown2->SetAssociate(Edit2);
     UpDown3->SetAssociate(Edit3);

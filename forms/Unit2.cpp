@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 #include "platform/DelimitedText.h"
 #include "platform/TextFile.h"
+#include "platform/widgets/OwnTitleBar.h"
 #include "storage/AlarmRow.h"
 
 #include <QScreen>
@@ -14,6 +15,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(824, 314);
+    UseOwnTitleBarOnWayland(this);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);

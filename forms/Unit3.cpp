@@ -6,6 +6,7 @@
 #include "platform/Integer.h"
 #include "platform/widgets/AccessibleRole.h"
 #include "platform/widgets/CaptionButtons.h"
+#include "platform/widgets/OwnTitleBar.h"
 #include "platform/widgets/WindowFront.h"
 #include "storage/AlarmRow.h"
 
@@ -65,6 +66,7 @@ void TForm3::CreateControls() {
         ShowText();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    UseOwnTitleBarOnWayland(this);
 }
 
 // A hidden notifier that waits keeps no window: its controls, its native window and the backing store

@@ -1,10 +1,10 @@
 #include "platform/widgets/DateTimePicker.h"
 
 #include <QCalendarWidget>
-#include <QTextCharFormat>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/ProductName.h"
 #include "platform/widgets/AccessibleRole.h"
+#include "platform/widgets/OwnTitleBar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -145,6 +146,7 @@ public:
         layout->addLayout(body);
         layout->addWidget(buttons);
         layout->setSizeConstraint(QLayout::SetFixedSize);
+        UseOwnTitleBarOnWayland(this);
         ok->setFocus();
     }
 

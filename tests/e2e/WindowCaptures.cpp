@@ -17,8 +17,8 @@ template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::fr
 
 std::vector<xcb_window_t> ClientWindows(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t clientList) {
     Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1024), nullptr),
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1024),
+                               nullptr),
         &std::free);
     if (!reply)
         return {};

@@ -2,7 +2,8 @@
 """Prints what a screen reader is told of a program's windows, read from the AT-SPI tree as Orca reads
 it: one line per node of the application whose process id is the argument, "role|name|description|
 labels|focused", with line breaks in the texts written as \\n, labels the names of the nodes that
-label it, and focused "focused" for the node that has the keyboard focus."""
+label it, and focused "focused" for the node that has the keyboard focus. With a window's name as a second
+argument, only the windows of that name are printed."""
 import sys
 
 import pyatspi
@@ -31,6 +32,13 @@ def walk(node):
 
 
 pid = int(sys.argv[1])
+window = sys.argv[2] if len(sys.argv) > 2 else None
 for application in pyatspi.Registry.getDesktop(0):
     if application is not None and application.get_process_id() == pid:
-        walk(application)
+        if window is None:
+            walk(application)
+            continue
+        for i in range(application.childCount):
+            child = application.getChildAtIndex(i)
+            if child is not None and child.name == window:
+                walk(child)

@@ -1,0 +1,101 @@
+#include "platform/widgets/OwnTitleBar.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+constexpr int kBarHeight = 28;
+constexpr int kIconSize = 16;
+
+class TitleBar : public QWidget {
+public:
+    // The buttons are those the window's own flags asked for.
+    TitleBar(QWidget* window, Qt::WindowFlags flags) : QWidget(window) {
+        setObjectName(QStringLiteral("OwnTitleBar"));
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, colours.color(QPalette::Window).darker(112));
+        setPalette(colours);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(6, 0, 2, 0);
+        layout->setSpacing(6);
+        auto* icon = new QLabel(this);
+        icon->setPixmap(window->windowIcon().pixmap(kIconSize, kIconSize));
+        layout->addWidget(icon);
+        auto* title = new QLabel(window->windowTitle(), this);
+        layout->addWidget(title, 1);
+        connect(window, &QWidget::windowTitleChanged, title, &QLabel::setText);
+        if (flags & Qt::WindowMinimizeButtonHint)
+            AddButton(layout, QStringLiteral("\u2013"), QStringLiteral("最小化"),
+                      [window] { window->showMinimized(); });
+        if (flags & Qt::WindowCloseButtonHint)
+            AddButton(layout, QStringLiteral("\u2715"), QStringLiteral("ウインドウを閉じる"),
+                      [window] { window->close(); });
+        setGeometry(0, 0, window->width(), kBarHeight);
+        window->installEventFilter(this);
+    }
+
+protected:
+    // The compositor moves the window, as a drag on its own title bar would.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && window()->windowHandle())
+            window()->windowHandle()->startSystemMove();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window() && event->type() == QEvent::Resize)
+            setGeometry(0, 0, window()->width(), kBarHeight);
+        return false;
+    }
+
+private:
+    template <typename Action>
+    void AddButton(QHBoxLayout* layout, const QString& text, const QString& name, Action action) {
+        auto* button = new QToolButton(this);
+        button->setText(text);
+        button->setAccessibleName(name);
+        button->setToolTip(name);
+        button->setAutoRaise(true);
+        // Outside the tab order: the keyboard has the window's own buttons and the desktop's keys.
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, action);
+        layout->addWidget(button);
+    }
+};
+
+} // namespace
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+void UseOwnTitleBarOnWayland(QWidget* window) {
+    if (!OnWayland())
+        return;
+    // Qt drops the frameless hint of a window that asks for any title-bar button, so the bar takes the
+    // buttons over.
+    const Qt::WindowFlags wanted = window->windowFlags();
+    window->setWindowFlags(
+        (wanted & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)) |
+        Qt::FramelessWindowHint);
+    const bool fixedSize = window->minimumSize() == window->maximumSize();
+    if (window->layout()) {
+        // A laid-out window keeps its layout below the bar.
+        QMargins margins = window->contentsMargins();
+        margins.setTop(margins.top() + kBarHeight);
+        window->setContentsMargins(margins);
+    } else {
+        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->move(child->pos() + QPoint(0, kBarHeight));
+    }
+    if (fixedSize && !window->layout())
+        window->setFixedSize(window->width(), window->height() + kBarHeight);
+    new TitleBar(window, wanted);
+}
