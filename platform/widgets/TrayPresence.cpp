@@ -1,5 +1,7 @@
 #include "platform/widgets/TrayPresence.h"
 
+#include "platform/widgets/X11Connection.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -9,13 +11,16 @@
 #include <memory>
 #include <xcb/xfixes.h>
 
-#include "platform/widgets/X11Connection.h"
-
 namespace {
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // A watcher that hangs must not hold the program: a panel that answers late is a panel not there yet.
 constexpr int kWatcherTimeoutMs = 2000;
+
+template <typename Reply> using XReply = std::unique_ptr<Reply, decltype(&free)>;
+template <typename Reply> XReply<Reply> TakeReply(Reply* reply) {
+    return XReply<Reply>(reply, &free);
+}
 } // namespace
 
 TrayPresence& TrayPresence::Instance() {
@@ -62,13 +67,6 @@ void TrayPresence::ReadStatusNotifierHost() {
     FStatusNotifierHost = host;
     emit Changed();
 }
-
-namespace {
-template <typename Reply> using XReply = std::unique_ptr<Reply, decltype(&free)>;
-template <typename Reply> XReply<Reply> TakeReply(Reply* reply) {
-    return XReply<Reply>(reply, &free);
-}
-} // namespace
 
 // An XEmbed tray is the owner of the selection _NET_SYSTEM_TRAY_S<screen>. XFixes tells of every new
 // owner, and of an owner's window or client going away, as the selection changes.
