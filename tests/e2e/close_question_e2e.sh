@@ -22,13 +22,6 @@ PROGRAM=$(new_program_folder "$BUILT")
 LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
 printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
 
-# The tray icon's own window in trayer's panel.
-tray_icon_window() {
-  for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
-    xwininfo -tree -id "$panel" | grep '"nemoria"' | awk '{print $1}' | head -n 1
-  done
-}
-
 question_gone() { ! visible_windows 'ネモリア' | grep -qx "$1"; }
 
 for run in $(seq 1 "$RUNS"); do

@@ -110,11 +110,16 @@ wait_for_minute_room() {
   while [ "$(date +%S | sed 's/^0//')" -gt "$((60 - $1))" ]; do sleep 0.5; done
 }
 
+# The program's tray icon's own window in trayer's panel.
+tray_icon_window() {
+  for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
+    xwininfo -tree -id "$panel" | grep '"nemoria"' | awk '{print $1}' | head -n 1
+  done | grep . | head -n 1
+}
+
 # The screen position of the program's tray icon, as "X Y" of its centre.
 tray_icon_centre() {
-  for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
-    icon=$(xwininfo -tree -id "$panel" | grep '"nemoria"' | awk '{print $1}' | head -n 1)
-    [ -n "$icon" ] || continue
+  for icon in $(tray_icon_window); do
     geometry=$(xdotool getwindowgeometry "$icon") || continue
     x=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
     y=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')

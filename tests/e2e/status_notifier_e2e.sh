@@ -30,6 +30,14 @@ item_gone() { ! item_registered; }
 item() { /usr/bin/python3 "$HERE/sni_panel.py" item "$PANEL_STATE" "$@"; }
 main_hidden() { ! window_viewable "$(main_window_id)"; }
 
+# Minimises the main window, answers the box that tells where it went and waits for the item.
+minimise_into_panel() {
+  xdotool windowminimize --sync "$MAIN"
+  BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising ($1)"
+  xdotool windowactivate --sync "$BOX" key Return
+  wait_until item_registered || fail "no item after minimising ($1)"
+}
+
 PROGRAM=$(new_program_folder "$BUILT")
 LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
 printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
@@ -55,19 +63,13 @@ wait_until item_gone || fail "the item stayed while the window is on screen"
 pass "Activate brings the window back and the item goes"
 
 # --- the menu's commands -------------------------------------------------------------------------
-xdotool windowminimize --sync "$MAIN"
-BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising"
-xdotool windowactivate --sync "$BOX" key Return
-wait_until item_registered || fail "no item after minimising"
+minimise_into_panel "the menu's commands"
 item click 'メインウインドウの表示'
 wait_for_window 'ネモリア' 300 >/dev/null || fail "the menu's first command did not bring the window back"
 pass "minimise puts the window into the panel; the menu's first command brings it back"
 
 # --- a panel restart while the window is in it ----------------------------------------------------
-xdotool windowminimize --sync "$MAIN"
-BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after the second minimise"
-xdotool windowactivate --sync "$BOX" key Return
-wait_until item_registered || fail "no item after the second minimise"
+minimise_into_panel "before the panel restart"
 stop_panel
 start_panel 0
 wait_until item_registered || fail "the item did not come back after the panel restarted"
@@ -76,10 +78,7 @@ wait_for_window 'ネモリア' 300 >/dev/null || fail "after the panel restart A
 pass "after a panel restart the item is back and works"
 
 # --- Exit from the item's menu -------------------------------------------------------------------
-xdotool windowminimize --sync "$MAIN"
-BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box"
-xdotool windowactivate --sync "$BOX" key Return
-wait_until item_registered || fail "no item"
+minimise_into_panel "before Exit"
 item click 'アプリケーションの終了'
 wait_exit "$RUNNING" 0 || fail "Exit from the item's menu did not end the program"
 [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the list changed"
@@ -93,10 +92,7 @@ start_panel 3
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appear"
 panel_host_up && fail "the host was up before the program: the case is not tested"
 wait_until panel_host_up || fail "the panel's host did not come"
-xdotool windowminimize --sync "$MAIN"
-BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising"
-xdotool windowactivate --sync "$BOX" key Return
-wait_until item_registered || fail "the host came before the minimise, yet no item"
+minimise_into_panel "the host came before the minimise"
 wait_until main_hidden || fail "the window is still on screen"
 window_iconic "$MAIN" && fail "the window was minimised instead of going into the panel"
 item activate
