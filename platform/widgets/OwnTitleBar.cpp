@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QWidget>
 #include <QWindow>
@@ -70,6 +71,31 @@ private:
     }
 };
 
+// A line around the window, which the compositor does not draw: without it a box merges with the
+// window behind it, of the same colour.
+class WindowBorder : public QWidget {
+public:
+    explicit WindowBorder(QWidget* window) : QWidget(window) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+        raise();
+        window->installEventFilter(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
+
 } // namespace
 
 bool OnWayland() {
@@ -98,4 +124,5 @@ void UseOwnTitleBarOnWayland(QWidget* window) {
     if (fixedSize && !window->layout())
         window->setFixedSize(window->width(), window->height() + kBarHeight);
     new TitleBar(window, wanted);
+    new WindowBorder(window);
 }
