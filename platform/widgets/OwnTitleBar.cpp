@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr int kBarHeight = 28;
 constexpr int kIconSize = 16;
+// The flags the window had before it lost its buttons to the bar: a window whose controls are built
+// again gets its bar again, with the same buttons.
+constexpr char kWantedFlags[] = "nemoriaOwnTitleBarFlags";
 
 class TitleBar : public QWidget {
 public:
@@ -96,18 +100,20 @@ protected:
     }
 };
 
-} // namespace
-
 bool OnWayland() {
     return QGuiApplication::platformName().startsWith(u"wayland");
 }
+
+} // namespace
 
 void UseOwnTitleBarOnWayland(QWidget* window) {
     if (!OnWayland())
         return;
     // Qt drops the frameless hint of a window that asks for any title-bar button, so the bar takes the
     // buttons over.
-    const Qt::WindowFlags wanted = window->windowFlags();
+    const QVariant kept = window->property(kWantedFlags);
+    const Qt::WindowFlags wanted = kept.isValid() ? Qt::WindowFlags(kept.toInt()) : window->windowFlags();
+    window->setProperty(kWantedFlags, int(wanted));
     window->setWindowFlags(
         (wanted & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)) |
         Qt::FramelessWindowHint);

@@ -7,8 +7,7 @@ class QWidget;
 // window back, and an alarm minimised that way would never be seen again. There the window gets a
 // title bar of its own instead: its icon and title, and only the buttons its flags ask for (minimise,
 // close; never maximise, as every window of the program has a fixed size); a drag on it moves the
-// window. Call once the window's flags, size and controls are set, before it is shown; the window
-// grows by the bar's height. Elsewhere it does nothing.
+// window. Call once the window's flags, size and controls are set, before it is shown, and again
+// whenever its controls are built anew; the window grows by the bar's height. Elsewhere it does
+// nothing.
 void UseOwnTitleBarOnWayland(QWidget* window);
-
-bool OnWayland();
