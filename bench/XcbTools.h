@@ -12,16 +12,24 @@
 
 // The wall clock in Unix milliseconds, as the scripts' `date` tells it.
 inline long long UnixMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// A text property's value, as it is stored (UTF-8 for _NET_WM_NAME); empty if there is none.
+inline std::string PropertyText(const xcb_get_property_reply_t* reply) {
+    if (!reply)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply)),
+            static_cast<size_t>(xcb_get_property_value_length(reply))};
 }
 
 // The window's own _NET_WM_NAME, in UTF-8; empty if it has none.
@@ -30,8 +38,5 @@ inline std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 256), nullptr),
         &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) == 0)
-        return {};
-    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-            static_cast<size_t>(xcb_get_property_value_length(reply.get()))};
+    return PropertyText(reply.get());
 }

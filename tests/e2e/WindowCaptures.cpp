@@ -82,12 +82,8 @@ int main(int argc, char** argv) {
             Owned<xcb_get_window_attributes_reply_t> attributes(
                 xcb_get_window_attributes_reply(connection, request.attributes, nullptr), &std::free);
             Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection, request.image, nullptr), &std::free);
-            const std::string windowTitle =
-                name ? std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
-                                   size_t(xcb_get_property_value_length(name.get())))
-                     : std::string();
-            if (windowTitle != title || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !image ||
-                image->depth != 24)
+            if (PropertyText(name.get()) != title || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+                !image || image->depth != 24)
                 continue;
             std::printf("%u %s\n", request.window, Drawn(image.get()) ? "drawn" : "undrawn");
         }
