@@ -1,8 +1,8 @@
 #include "forms/ABOUT.h"
 
 #include "forms/MenuImages.h"
-#include "platform/widgets/CaptionButtons.h"
-#include "platform/widgets/OwnTitleBar.h"
+#include "platform/desktop/CaptionButtons.h"
+#include "platform/desktop/OwnTitleBar.h"
 #include "resources/Version.h"
 
 #include <QScreen>

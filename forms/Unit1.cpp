@@ -2,16 +2,16 @@
 // the resume after a logon start, and destruction.
 #include "forms/Unit1.h"
 
+#include "forms/LogonResume.h"
 #include "forms/Unit3.h"
 #include "platform/Exception.h"
 #include "platform/Integer.h"
-#include "platform/Pause.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
 #include "platform/TextFile.h"
-#include "platform/widgets/OwnTitleBar.h"
+#include "platform/desktop/OwnTitleBar.h"
 #include "platform/widgets/TabOrder.h"
-#include "platform/widgets/TrayIcon.h"
+#include "platform/desktop/TrayIcon.h"
 #include "storage/AlarmListFile.h"
 #include "storage/LogonShortcut.h"
 #include "storage/LogonStart.h"
@@ -152,28 +152,10 @@ void TForm1::FormShow() {
         QMetaObject::invokeMethod(this, &TForm1::ResumeFromLogon, Qt::QueuedConnection);
 }
 
+// Driven by the event loop (see LogonResume): the program answers while the restored windows show.
 void TForm1::ResumeFromLogon() {
-    PauseWithEvents(500);
-    if (FAlarmLines.isEmpty()) {
-        CloseByProgram();
-        return;
-    }
-    // Each restored window in turn, for about half a second, with the event loop running. The user may
-    // delete alarms meanwhile, so the positions are checked anew at every step.
-    for (int i = 0; i < FAlarmLines.size() && i < FAlarmCount; ++i) {
-        const QPointer<TForm3> notifier = FNotifiers[size_t(i)];
-        notifier->ShowRestored();
-        PauseWithEvents(500);
-        if (notifier) {
-            notifier->hide();
-            notifier->ReleaseWindow();
-        }
-    }
-    PauseWithEvents(250);
-    HideToTray(true);
-    FSilentNotifier->Arm();
-    for (int i = 0; i < FAlarmLines.size() && i < FAlarmCount; ++i)
-        FNotifiers[size_t(i)]->Arm();
+    FResume = new LogonResume(this);
+    FResume->Start();
 }
 
 void TForm1::FormDestroy() {

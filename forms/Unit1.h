@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <vector>
 
+class LogonResume;
 class QMenu;
 class TForm3;
 class TrayIcon;
@@ -31,7 +32,7 @@ public:
 
     // Removes alarm index everywhere (notifier, later indexes, stored line and file, autostart entry
     // with the last stored line, list row); -1 releases the Confirm preview only. A file that cannot
-    // be written is reported after everything else is done, as an Exception.
+    // be written throws Exception before anything changed: the alarm stays, as the file keeps it.
     void RemoveAlarm(int index);
     // Stops the notifier of alarm index, and ends the wait of a closed daily or weekday alarm.
     void AbortNotifier(int index);
@@ -62,6 +63,8 @@ public:
     // A logon start that finds no tray waits this long, hidden, for the panel the login starts beside it.
     static constexpr int kTrayWaitMs = 30000;
     QTimer* FTrayWait = nullptr;
+    // The resume after a logon start, while it runs.
+    QPointer<LogonResume> FResume;
 
 public slots:
     void Edit1Change();
@@ -98,6 +101,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class LogonResume;
     void SetUpWindow();
     void SetUpMenus();
     void SetUpInputs();

@@ -2,14 +2,16 @@
 #include "forms/Unit1.h"
 
 #include "forms/ABOUT.h"
+#include "forms/LogonResume.h"
 #include "forms/MenuImages.h"
 #include "forms/Messages.h"
 #include "forms/Unit2.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
+#include "platform/widgets/Application.h"
 #include "platform/widgets/DocumentOpener.h"
-#include "platform/widgets/TrayIcon.h"
-#include "platform/widgets/WindowFront.h"
+#include "platform/desktop/TrayIcon.h"
+#include "platform/desktop/WindowFront.h"
 #include "storage/WorkFiles.h"
 
 #include <QCloseEvent>
@@ -25,15 +27,15 @@ void TForm1::SetUpMenus() {
     P1->setIcon(MenuImageIcon(miWeb));
     A1->setIcon(MenuImageIcon(miAbout));
     SetDeleteAllEnabled(false);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button2Click(); }));
     connect(X1, &QAction::triggered, this, &TForm1::X1Click);
     connect(S1, &QAction::triggered, this, &TForm1::S1Click);
-    connect(D1, &QAction::triggered, this, &TForm1::D1Click);
+    connect(D1, &QAction::triggered, this, ShowingErrors(this, [this] { D1Click(); }));
     connect(A1, &QAction::triggered, this, &TForm1::A1Click);
-    connect(M1, &QAction::triggered, this, &TForm1::M1Click);
-    connect(F2, &QAction::triggered, this, [this] { F2Click(F2); });
-    connect(P1, &QAction::triggered, this, [this] { F2Click(P1); });
+    connect(M1, &QAction::triggered, this, ShowingErrors(this, [this] { M1Click(); }));
+    connect(F2, &QAction::triggered, this, ShowingErrors(this, [this] { F2Click(F2); }));
+    connect(P1, &QAction::triggered, this, ShowingErrors(this, [this] { F2Click(P1); }));
 
     PopupMenu1 = new QMenu(this);
     N4 = PopupMenu1->addAction(QStringLiteral("メインウインドウの表示"));
@@ -167,6 +169,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
         AbortAllNotifiers();
     }
     event->accept();
+    // A resume still under way shows no further window and makes no tray icon.
+    if (FResume)
+        FResume->Stop();
     // Closing the main window, and only that, ends the program. quit() would first ask every other
     // window to close and give up if one refuses, as an alarm window on screen does; exit() ends the
     // event loops without asking.

@@ -4,47 +4,38 @@
 #include "forms/Messages.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "platform/Exception.h"
 #include "storage/AlarmListFile.h"
 #include "storage/AlarmRow.h"
 #include "storage/LogonShortcut.h"
 
-namespace {
-
-// Rewrites the list file; a failure is kept to be reported once the rest of the change is done,
-// so the notifiers, the lines and the list rows never fall out of step.
-void SaveAlarmListKeepingError(const QStringList& lines, QString& error) {
-    try {
-        SaveAlarmList(lines);
-    } catch (const Exception& e) {
-        error = e.Message();
-    }
-}
-
-} // namespace
-
+// The file is rewritten first: when it cannot be (a full disk), the error leaves here before anything
+// else changed, so the alarm the file still holds also stays in the program, its row and its window,
+// instead of coming back unasked at the next login.
 void TForm1::RemoveAlarm(int index) {
     if (index == -1) {
         std::exchange(FPreviewNotifier, nullptr)->Release();
         return;
     }
+    StringGrid* grid = Form2->StringGrid1;
+    const bool stored = IsStoredAlarmRow(grid->Cells(0, index + 1));
+    if (stored) {
+        int line = 0;
+        for (int row = 1; row <= index; ++row)
+            line += IsStoredAlarmRow(grid->Cells(0, row)) ? 1 : 0;
+        QStringList remaining = FAlarmLines;
+        remaining.removeAt(line);
+        SaveAlarmList(remaining);
+        FAlarmLines = remaining;
+        if (FAlarmLines.isEmpty())
+            DeleteLogonShortcut();
+    }
+
     FNotifiers[size_t(index)]->Release();
     for (int i = index + 1; i < FAlarmCount; ++i)
         FNotifiers[size_t(i)]->SetIndex(i - 1);
     FNotifiers.erase(FNotifiers.begin() + index);
     --FAlarmCount;
 
-    StringGrid* grid = Form2->StringGrid1;
-    QString saveError;
-    if (IsStoredAlarmRow(grid->Cells(0, index + 1))) {
-        int line = 0;
-        for (int row = 1; row <= index; ++row)
-            line += IsStoredAlarmRow(grid->Cells(0, row)) ? 1 : 0;
-        FAlarmLines.removeAt(line);
-        SaveAlarmListKeepingError(FAlarmLines, saveError);
-        if (FAlarmLines.isEmpty())
-            DeleteLogonShortcut();
-    }
     const int rowCount = grid->RowCount();
     for (int row = index + 1; row <= rowCount - 2; ++row)
         for (int column = 0; column < grid->columnCount(); ++column)
@@ -56,8 +47,6 @@ void TForm1::RemoveAlarm(int index) {
         Form2->Button1->setEnabled(false);
         SetDeleteAllEnabled(false);
     }
-    if (!saveError.isEmpty())
-        throw Exception(saveError);
 }
 
 void TForm1::AbortNotifier(int index) {
@@ -70,6 +59,9 @@ void TForm1::AbortNotifier(int index) {
 void TForm1::D1Click() {
     if (ShowMessageBox(this, Messages::DeleteAllQuestion(), Messages::kQuestionStyle) != IDOK)
         return;
+    // The emptied file first: when it cannot be written, every alarm stays as the file keeps it.
+    SaveAlarmList({});
+    FAlarmLines.clear();
     for (int i = 0; i < FAlarmCount; ++i) {
         AbortNotifier(i);
         FNotifiers[size_t(i)]->Release();
@@ -81,10 +73,5 @@ void TForm1::D1Click() {
     grid->ClearRow(1);
     Form2->Button1->setEnabled(false);
     SetDeleteAllEnabled(false);
-    FAlarmLines.clear();
-    QString saveError;
-    SaveAlarmListKeepingError(FAlarmLines, saveError);
     DeleteLogonShortcut();
-    if (!saveError.isEmpty())
-        throw Exception(saveError);
 }

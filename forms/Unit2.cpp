@@ -2,9 +2,11 @@
 
 #include "forms/Messages.h"
 #include "forms/Unit1.h"
+#include "forms/Unit3.h"
 #include "platform/DelimitedText.h"
 #include "platform/TextFile.h"
-#include "platform/widgets/OwnTitleBar.h"
+#include "platform/desktop/OwnTitleBar.h"
+#include "platform/widgets/Application.h"
 #include "storage/AlarmRow.h"
 
 #include <QScreen>
@@ -18,7 +20,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     UseOwnTitleBarOnWayland(this);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 
     StringGrid1->SetColumns(AlarmColumnTitles(), {180, 168, 72, 84, 264});
@@ -59,8 +61,16 @@ void TForm2::Button1Click() {
         return;
     }
     const int index = StringGrid1->Row() - 1;
+    TForm3* notifier = Form1->FNotifiers[size_t(index)];
+    const bool running = notifier->Timer1->Enabled();
     Form1->AbortNotifier(index);
-    Form1->RemoveAlarm(index);
+    try {
+        Form1->RemoveAlarm(index);
+    } catch (...) {
+        // The file still holds the alarm, so it stays, and goes on as it was.
+        notifier->UndoAbort(running);
+        throw;
+    }
 }
 
 void TForm2::Button2Click() {

@@ -4,10 +4,12 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Integer.h"
-#include "platform/widgets/AccessibleRole.h"
-#include "platform/widgets/CaptionButtons.h"
-#include "platform/widgets/OwnTitleBar.h"
-#include "platform/widgets/WindowFront.h"
+#include "platform/desktop/AccessibleRole.h"
+#include "platform/desktop/CaptionButtons.h"
+#include "platform/desktop/OwnTitleBar.h"
+#include "platform/desktop/UnseenWindowGuard.h"
+#include "platform/desktop/WindowFront.h"
+#include "platform/widgets/Application.h"
 #include "storage/AlarmRow.h"
 
 #include <QApplication>
@@ -65,7 +67,9 @@ void TForm3::CreateControls() {
     if (!FText.isEmpty())
         ShowText();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(Button2, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button2Click(); }));
+    // The window pops up over whatever the user is doing.
+    new UnseenWindowGuard(this, ButtonArea);
     UseOwnTitleBarOnWayland(this);
 }
 
@@ -91,16 +95,22 @@ void TForm3::ShowText() {
 void TForm3::setVisible(bool visible) {
     if (visible)
         CreateControls();
-    else
-        FRestored = false;
     QDialog::setVisible(visible);
+    if (!visible && FRestored) {
+        // Its alarm, when it comes, pops up with the focus.
+        FRestored = false;
+        setAttribute(Qt::WA_ShowWithoutActivating, false);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+    }
 }
 
 // The logon resume shows each restored window for a moment, at a login, when the machine is busiest:
 // the moment starts only once the window is on screen drawn.
-void TForm3::ShowRestored() {
+void TForm3::ShowRestored(QObject* context, std::function<void()> drawn) {
     FRestored = true;
-    ShowDrawn(this, kRestoredShowTimeoutMs);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    ShowDrawn(this, kRestoredShowTimeoutMs, context, std::move(drawn));
 }
 
 void TForm3::SetStatus(const QString& status) {
@@ -161,6 +171,11 @@ void TForm3::SetIndex(int index) {
 
 void TForm3::RequestAbort() {
     FAbortRequested = true;
+}
+
+void TForm3::UndoAbort(bool timerWasEnabled) {
+    FAbortRequested = false;
+    Timer1->SetEnabled(timerWasEnabled);
 }
 
 void TForm3::Release() {
@@ -401,6 +416,13 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow() {
+    if (FRestored) {
+        // A stored alarm shown at the login, hours before it is due: nothing rings, nothing to press.
+        Button1->setEnabled(false);
+        Button2->setEnabled(false);
+        Describe();
+        return;
+    }
     if (FRingTicks == 0)
         Button1->setEnabled(false);
     else if (!FRingSound.IsNull())

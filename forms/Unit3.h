@@ -31,8 +31,10 @@ public:
     const QString& Text() const { return FText; }
     void setVisible(bool visible) override;
     // Shown as a stored alarm brought back by the logon resume: a screen reader is told so, not that
-    // an alarm goes off. Returns once the window is on screen drawn, or after kRestoredShowTimeoutMs.
-    void ShowRestored();
+    // an alarm goes off. The window takes no focus (the user may be typing elsewhere at the login) and
+    // nothing in it can be pressed. drawn runs once the window is on screen drawn, or after
+    // kRestoredShowTimeoutMs; never once context is gone.
+    void ShowRestored(QObject* context, std::function<void()> drawn);
     static constexpr int kRestoredShowTimeoutMs = 5000;
 
     // The sound source names where the sound comes from (a built-in sound or a pack's image), so
@@ -47,6 +49,8 @@ public:
     void SetIndex(int index);
     AlarmKind GetKind() const { return FKind; }
     void RequestAbort();
+    // Takes back an abort whose removal failed: the alarm goes on (its timer as it was).
+    void UndoAbort(bool timerWasEnabled);
     void Arm();
     // The classic deferred release: the window goes once control is back in the event loop, never
     // inside a handler of its own that may still be running; it gets no further ticks meanwhile.

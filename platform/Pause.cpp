@@ -1,22 +1,18 @@
 #include "platform/Pause.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 namespace {
 std::function<void(int)> gObserver;
 }
 
-void PauseWithEvents(int milliseconds) {
+void PauseThen(QObject* context, int milliseconds, std::function<void()> then) {
     if (gObserver) {
-        QCoreApplication::processEvents();
         gObserver(milliseconds);
+        QTimer::singleShot(0, context, std::move(then));
         return;
     }
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, context, std::move(then));
 }
 
 void SetPauseObserverForTest(std::function<void(int)> observer) {

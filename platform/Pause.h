@@ -2,10 +2,13 @@
 
 #include <functional>
 
-// Waits about this many milliseconds in a nested event loop, so windows keep painting and input is
-// handled meanwhile: the classic "process the messages, then sleep" without freezing anything.
-void PauseWithEvents(int milliseconds);
+class QObject;
 
-// Test seam: while set, a pause processes the pending events and then calls the observer with its
-// length instead of waiting.
+// Runs then about this many milliseconds from now, from the event loop: the classic "process the
+// messages, then sleep" without a nested loop, so nothing waits on the stack and an exit ends the
+// program at once. then never runs once context is gone (whoever asked has stopped).
+void PauseThen(QObject* context, int milliseconds, std::function<void()> then);
+
+// Test seam: while set, a pause calls the observer with its length and then runs at the next pass of
+// the event loop, without waiting.
 void SetPauseObserverForTest(std::function<void(int)> observer);

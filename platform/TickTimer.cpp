@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -25,6 +26,8 @@ constexpr qint64 kShareMs = 2;
 // The local time moving this much against the monotonic clock between two wake-ups is a change of the
 // clock (set by hand or by the network, a zone or daylight-saving change, a suspend), not drift.
 constexpr qint64 kClockMovedMs = 1'000;
+// The longest single wait of the shared wake-up.
+constexpr qint64 kLongestWaitMs = 24 * 3'600'000;
 
 } // namespace
 
@@ -70,7 +73,10 @@ struct TickSchedule {
             WakeUp->stop();
             return;
         }
-        WakeUp->start(int(std::max<qint64>(Queue.begin()->first.first - TickTimer::MonotonicMs(), 0)));
+        // A date alarm months away would overflow the timer's int milliseconds (24.8 days), which
+        // QTimer refuses: the wake-up comes after a day at most, finds nothing due and waits again.
+        const qint64 wait = Queue.begin()->first.first - TickTimer::MonotonicMs();
+        WakeUp->start(int(std::clamp<qint64>(wait, 0, kLongestWaitMs)));
     }
 
     // A real wake-up ticks the timers that are due; a test's wake-up ticks them all.
@@ -188,4 +194,9 @@ void TickTimer::Tick() {
 
 void TickTimer::TickAllForTest() {
     TickSchedule::Instance().Wake(true);
+}
+
+int TickTimer::NextWakeUpMsForTest() {
+    const QTimer* wakeUp = TickSchedule::Instance().WakeUp;
+    return wakeUp && wakeUp->isActive() ? wakeUp->remainingTime() : -1;
 }

@@ -45,6 +45,8 @@ public:
     // Test seam: runs one wake-up now, with every enabled timer ticking, asleep or not, as on a plain
     // 500 ms timer.
     static void TickAllForTest();
+    // Test seam: the milliseconds until the shared wake-up, or -1 when none is scheduled.
+    static int NextWakeUpMsForTest();
 
 signals:
     void Timer();

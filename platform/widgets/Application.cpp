@@ -2,8 +2,9 @@
 
 #include "platform/Exception.h"
 #include "platform/widgets/MessageBox.h"
-#include "platform/widgets/X11Connection.h"
+#include "platform/desktop/X11Connection.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -14,16 +15,31 @@ QWidget* WindowOf(QObject* receiver) {
     return receiver && receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
 }
 
+bool IsEnter(const QKeyEvent* key) {
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool IsEnterOnAFocusedButton(QObject* receiver, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    // A held key's repeats press nothing: the first press may close a box and hand the focus on.
-    if (key->isAutoRepeat() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
-        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    if (key->isAutoRepeat() || !IsEnter(key))
         return false;
     auto* button = qobject_cast<QPushButton*>(receiver);
     return button && button->hasFocus() && button->isEnabled();
+}
+
+// A held Return's repeats press nothing: the first press may close a box and hand the focus to a
+// button of another window, or the key was held down before a window popped up under it. A dialog's
+// buttons would otherwise press on every repeat (Qt's default buttons ignore whether a key repeats).
+// A text box keeps them: there a held Return types lines.
+bool IsHeldEnterOnAButton(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->isAutoRepeat() && IsEnter(key) &&
+           (qobject_cast<QAbstractButton*>(receiver) || qobject_cast<QDialog*>(receiver));
 }
 
 } // namespace
@@ -32,17 +48,38 @@ void Application::ShowException(const QString& message, QWidget* owner) {
     ShowMessageBox(owner, message, MB_OK | MB_ICONERROR | MB_TOPMOST);
 }
 
+namespace {
+
+// The message of an exception, as the error box shows it.
+QString MessageOf(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+std::function<void()> ShowingErrors(QWidget* owner, std::function<void()> handler) {
+    return [owner, handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            Application::ShowException(MessageOf(e), owner ? owner->window() : nullptr);
+        }
+    };
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        if (IsHeldEnterOnAButton(receiver, event))
+            return true;
         if (IsEnterOnAFocusedButton(receiver, event)) {
             static_cast<QPushButton*>(receiver)->click();
             return true;
         }
         return QApplication::notify(receiver, event);
-    } catch (const Exception& e) {
-        ShowException(e.Message(), WindowOf(receiver));
     } catch (const std::exception& e) {
-        ShowException(QString::fromLocal8Bit(e.what()), WindowOf(receiver));
+        ShowException(MessageOf(e), WindowOf(receiver));
     }
     return false;
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 // The application object. An exception that escapes an event handler does not end the program:
 // like the classic form library, it shows the exception's message in the standard error box and the
 // event loop goes on with the next event. The box blocks the window whose handler failed until it is
@@ -22,3 +24,8 @@ public:
     // runs would delay the window's appearance.
     static void SendWindowRequests();
 };
+
+// A handler for connect that catches what it throws and shows it in the standard error box, owned by
+// owner's window, before the exception could pass through Qt's own button and menu code (which Qt does
+// not allow). Every handler that may throw is connected through it.
+std::function<void()> ShowingErrors(QWidget* owner, std::function<void()> handler);

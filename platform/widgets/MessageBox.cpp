@@ -1,8 +1,9 @@
 #include "platform/widgets/MessageBox.h"
 
 #include "platform/ProductName.h"
-#include "platform/widgets/AccessibleRole.h"
-#include "platform/widgets/OwnTitleBar.h"
+#include "platform/desktop/AccessibleRole.h"
+#include "platform/desktop/OwnTitleBar.h"
+#include "platform/desktop/UnseenWindowGuard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,7 +126,7 @@ public:
         message->setWordWrap(longest > limit);
         message->setFixedWidth(std::min(longest, limit) + 2);
 
-        auto* buttons = new QDialogButtonBox(this);
+        auto* buttons = FButtons = new QDialogButtonBox(this);
         QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
         ok->setIcon(QIcon(Draw(Picture::Ok, 16, ratio)));
         ok->setDefault(true);
@@ -152,9 +153,11 @@ public:
 
     // Esc and the window's close answer Cancel, or OK where OK is the only answer.
     int Answer() const { return result() == QDialog::Accepted || !FOkCancel ? IDOK : IDCANCEL; }
+    QDialogButtonBox* Buttons() const { return FButtons; }
 
 private:
     bool FOkCancel = false;
+    QDialogButtonBox* FButtons = nullptr;
 };
 
 } // namespace
@@ -177,6 +180,10 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     // alarm windows must go on popping up, ringing and answering their own buttons and keys while a
     // question waits. A box without an owner blocks nothing.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
+    // A box the program raises by itself, while the user works in another program, takes nothing
+    // that was typed or clicked for that program.
+    if (!QApplication::activeWindow())
+        new UnseenWindowGuard(&box, box.Buttons());
     QEventLoop answered;
     QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
     box.show();

@@ -1,7 +1,9 @@
 // The life of alarms in the running program: Execute and its Cancel, the close of a notifier,
 // removal and delete-all, the list window's delete, and the resume after a logon start.
 #include "forms/Messages.h"
+#include "forms/LogonResume.h"
 #include "platform/Clock.h"
+#include "platform/desktop/TrayIcon.h"
 #include "platform/Exception.h"
 #include "support/WindowsFixture.h"
 
@@ -221,15 +223,39 @@ TEST_F(AlarmLifeTest, DeleteAllAsksFirstThenEmptiesEverything) {
     EXPECT_TRUE(first.isNull());
 }
 
-TEST_F(AlarmLifeTest, AListThatCannotBeWrittenIsReportedAfterTheRemovalIsComplete) {
+// A removal whose rewrite fails (a full disk) changes nothing: the file still holds the alarm, so the
+// program keeps it too, armed, with its row; otherwise it would come back unasked at the next login.
+TEST_F(AlarmLifeTest, ARemovalThatCannotRewriteTheListKeepsTheAlarmArmedWithItsRow) {
     StartWith({kDaily, kWeekdays});
+    for (TForm3* notifier : Form1->FNotifiers)
+        notifier->Arm();
     QFile::remove(ProgramPath("work/alarm_notification_list.dat"));
     QDir().mkpath(ProgramPath("work/alarm_notification_list.dat"));
-    EXPECT_THROW(Form1->RemoveAlarm(0), Exception);
-    EXPECT_EQ(Form1->FAlarmCount, 1);
-    EXPECT_EQ(Form1->FAlarmLines, QStringList({QString::fromUtf8(kWeekdays)}));
-    EXPECT_EQ(Row(1)[4], QStringLiteral("会議"));
-    EXPECT_EQ(Form1->FNotifiers[0]->FIndex, 0);
+    MessageBoxScript::TakeShown();
+
+    Form2->StringGrid1->SetRow(1);
+    MessageBoxScript::QueueAnswer(IDOK);
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    MessageBoxScript::QueueAnswer(IDOK);
+    Form1->D1->trigger();
+
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 4);
+    for (const int error : {1, 3}) {
+        EXPECT_EQ(shown[error].Style, Messages::kErrorStyle);
+        EXPECT_TRUE(shown[error].Text.contains(QStringLiteral("alarm_notification_list.dat")));
+    }
+    QDir(ProgramPath("work/alarm_notification_list.dat")).removeRecursively();
+    WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n" + kWeekdays + "\r\n");
+    EXPECT_EQ(Alarms(), QStringList({"起床", "会議"}));
+    EXPECT_EQ(Form1->FAlarmLines, QStringList({QString::fromUtf8(kDaily), QString::fromUtf8(kWeekdays)}));
+    EXPECT_EQ(Form1->FAlarmCount, 2);
+    for (TForm3* notifier : Form1->FNotifiers) {
+        EXPECT_TRUE(notifier->Timer1->Enabled());
+        EXPECT_FALSE(notifier->FAbortRequested);
+    }
+    EXPECT_TRUE(QFile::exists(Shortcut()));
+    EXPECT_TRUE(Form1->D1->isEnabled());
 }
 
 TEST_F(AlarmLifeTest, TheListWindowDeletesTheSelectedRowOnlyIfItIsStillTheSame) {
@@ -331,22 +357,35 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
     WriteFile("work/startup.dat", "logon\r\n");
     StartWith({kDaily, kWeekdays});
     EXPECT_FALSE(Form1->FSilentNotifier->Timer1->Enabled());
-    QList<QPair<int, QList<bool>>> pauses;
+    // Each pause: its length, which windows are on screen, and whether the one on screen could take
+    // the focus or a press (it must not: the user may be typing at the login).
+    // Written "500 -- -": the pause, a mark per window ("+" on screen), and "!" when the one on screen
+    // could take the focus or a press.
+    QStringList pauses;
     SetPauseObserverForTest([&](int ms) {
-        pauses.append({ms, {Form1->FNotifiers[0]->isVisible(), Form1->FNotifiers[1]->isVisible()}});
+        QString shown, pressable = QStringLiteral("-");
+        for (TForm3* notifier : Form1->FNotifiers) {
+            shown += notifier->isVisible() ? u'+' : u'-';
+            if (notifier->isVisible() &&
+                (notifier->Button1->isEnabled() || notifier->Button2->isEnabled() ||
+                 !notifier->testAttribute(Qt::WA_ShowWithoutActivating) ||
+                 notifier->Label1->text() != QStringLiteral("※ アラームなし")))
+                pressable = QStringLiteral("!");
+        }
+        pauses << QStringLiteral("%1 %2 %3").arg(ms).arg(shown, pressable);
     });
     Form1->show();
     ASSERT_TRUE(QTest::qWaitFor([] { return Form1->FSilentNotifier->Timer1->Enabled(); }, 5000));
-    const QList<QPair<int, QList<bool>>> expected = {
-        {500, {false, false}}, {500, {true, false}}, {500, {false, true}}, {250, {false, false}}};
-    EXPECT_EQ(pauses, expected);
+    EXPECT_EQ(pauses, QStringList({"500 -- -", "500 +- -", "500 -+ -", "250 -- -"}));
     for (TForm3* notifier : Form1->FNotifiers) {
         EXPECT_TRUE(notifier->FWaiting);
         EXPECT_TRUE(notifier->Timer1->Enabled());
         EXPECT_FALSE(notifier->isVisible());
-        // Shown once, then no window is kept while it waits.
+        // Shown once, then no window is kept while it waits; its alarm pops up with the focus.
         EXPECT_FALSE(notifier->HasControls());
         EXPECT_FALSE(notifier->testAttribute(Qt::WA_WState_Created));
+        EXPECT_FALSE(notifier->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_FALSE(notifier->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     }
     // No tray offscreen: the window waits hidden for one, then is minimised so that it can be found.
     EXPECT_FALSE(Form1->isVisible());
@@ -359,6 +398,40 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
     Form1->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(pauses.isEmpty());
+}
+
+// The resume runs from the event loop: the program answers meanwhile, and an Exit in the middle of it
+// shows no further window and makes no tray icon.
+TEST_F(AlarmLifeTest, AnExitDuringTheLogonResumeEndsItAtOnce) {
+    WriteFile("work/startup.dat", "logon\r\n");
+    QList<QByteArray> lines;
+    for (int i = 0; i < 30; ++i)
+        lines << kDaily;
+    StartWith(lines);
+    QList<int> shownWindows;
+    bool listOpened = false;
+    SetPauseObserverForTest([&](int) {
+        for (int i = 0; i < Form1->FAlarmCount; ++i)
+            if (Form1->FNotifiers[size_t(i)]->isVisible())
+                shownWindows << i;
+        // The second window is on screen: the user opens the list, then ends the program.
+        if (shownWindows.endsWith(1) && !listOpened) {
+            Form1->S1->trigger();
+            listOpened = Form2->isVisible();
+            Form1->X1->trigger();
+        }
+    });
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listOpened; }, 5000));
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(listOpened);
+    EXPECT_EQ(shownWindows, QList<int>({0, 1}));
+    EXPECT_FALSE(Form1->FResume);
+    EXPECT_FALSE(Form1->TrayIcon1->Visible());
+    EXPECT_FALSE(Form1->FSilentNotifier->Timer1->Enabled());
+    for (TForm3* notifier : Form1->FNotifiers)
+        EXPECT_FALSE(notifier->Timer1->Enabled());
 }
 
 TEST_F(AlarmLifeTest, ALogonStartWithNothingToResumeEndsQuietly) {

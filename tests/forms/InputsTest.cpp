@@ -1,7 +1,7 @@
 // The main window's inputs driven by real key and mouse input: the start time (clock and timer), the
 // ringing time and the level with its preview, and Confirm.
 #include "forms/Messages.h"
-#include "platform/widgets/TrayIcon.h"
+#include "platform/desktop/TrayIcon.h"
 #include "support/WindowsFixture.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 // The main window's life in the tray, its close and exit, and the help menu.
+#include "forms/LogonResume.h"
 #include "forms/Messages.h"
 #include "platform/Pause.h"
 #include "platform/widgets/DocumentOpener.h"
-#include "platform/widgets/TrayIcon.h"
+#include "platform/desktop/TrayIcon.h"
 #include "support/WindowsFixture.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ TEST_F(MenusTest, ALogonStartWithoutATrayWaitsHiddenForOne) {
         TrayIcon::SetAvailableForTest(false);
         Form1->FResumeAtLogon = true;
         Form1->ResumeFromLogon();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->FResume; }, 5000));
         EXPECT_FALSE(Form1->isVisible());
         EXPECT_TRUE(Form1->TrayIcon1->Visible());
         EXPECT_TRUE(Form1->FTrayWait->isActive());

@@ -3,6 +3,8 @@
 #include "support/WindowsFixture.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -402,8 +404,72 @@ TEST_F(NotifierTest, AScreenReaderIsToldTheAlarmsStatusAndText) {
     EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("アラームを停止しました。\n起床"));
 
     const auto restored = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 8, 0), 15, kLevel5);
-    restored->ShowRestored();
+    bool drawn = false;
+    restored->ShowRestored(restored.get(), [&] { drawn = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawn; }, 6000));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(restored.get())->text(QAccessible::Description),
               QStringLiteral("復元された通知\n起床"));
     restored->hide();
+}
+
+// An alarm pops up while the user types or clicks elsewhere: for a moment after it appears, and after
+// it gets the focus back, its buttons take no key and no click and look disabled; a held key's repeats
+// never press anything; then Return stops the ringing and closes the window as usual.
+TEST_F(NotifierTest, AKeyOrAClickBeforeTheUserCanHaveSeenTheAlarmDoesNothing) {
+    UnseenWindowGuard::SetGraceMsForTest(60'000);
+    const auto notifier = Armed(akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 59, 500), 15, kLevel5);
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(notifier->isVisible());
+    QApplication::setActiveWindow(notifier.get());
+    auto* guard = notifier->ButtonArea->findChild<UnseenWindowGuard*>();
+    ASSERT_NE(guard, nullptr);
+    EXPECT_TRUE(guard->Guarding());
+    EXPECT_FALSE(notifier->Button1->isEnabled()) << "the buttons must look unavailable";
+
+    QTest::mouseClick(notifier->Button1, Qt::LeftButton);
+    QTest::keyClick(notifier.get(), Qt::Key_Return);
+    QTest::keyClick(notifier.get(), Qt::Key_Space);
+    QTest::keyClick(notifier.get(), Qt::Key_Escape);
+    Tick();
+    Tick();
+    EXPECT_TRUE(notifier->isVisible());
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+
+    guard->EndGrace();
+    EXPECT_TRUE(notifier->Button1->isEnabled());
+    EXPECT_FALSE(notifier->Button2->isEnabled());
+    EXPECT_EQ(notifier->focusWidget(), notifier->Button1);
+    // The repeats of a Return held down since before the window came press nothing.
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(notifier->Button1, &repeated);
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+
+    QTest::keyClick(notifier->Button1, Qt::Key_Return);
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームを停止しました。"));
+    EXPECT_EQ(notifier->focusWidget(), notifier->Button2);
+
+    // The focus comes back to the window (the user had clicked elsewhere): another moment of nothing,
+    // after which the focus is where it was.
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(notifier.get(), &activated);
+    EXPECT_TRUE(guard->Guarding());
+    QTest::keyClick(notifier.get(), Qt::Key_Return);
+    EXPECT_TRUE(notifier->isVisible());
+    guard->EndGrace();
+    EXPECT_EQ(notifier->focusWidget(), notifier->Button2);
+}
+
+// A silent alarm offers its close button half a second after it pops up, inside the moment: the
+// focus it asks for then goes to the close button when the moment is over.
+TEST_F(NotifierTest, TheFocusAskedForDuringTheMomentIsGivenAfterIt) {
+    UnseenWindowGuard::SetGraceMsForTest(60'000);
+    const auto notifier = Armed(akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 59, 500));
+    TickTimer::TickAllForTest();
+    Tick();
+    ASSERT_TRUE(notifier->Button2->isEnabledTo(notifier->ButtonArea));
+    auto* guard = notifier->ButtonArea->findChild<UnseenWindowGuard*>();
+    ASSERT_TRUE(guard && guard->Guarding());
+    EXPECT_FALSE(notifier->Button2->isEnabled());
+    guard->EndGrace();
+    EXPECT_EQ(notifier->focusWidget(), notifier->Button2);
 }

@@ -6,6 +6,7 @@
 #include "forms/Unit3.h"
 #include "platform/Pause.h"
 #include "platform/SoundChannel.h"
+#include "platform/desktop/UnseenWindowGuard.h"
 #include "platform/widgets/MessageBox.h"
 #include "support/ProgramFolderFixture.h"
 
@@ -22,6 +23,8 @@ protected:
         MessageBoxScript::TakeShown();
         SoundChannel::Instance().StartRecordingForTest();
         SetPauseObserverForTest([](int) {});
+        // The windows' own tests press their buttons at once; the guard is tested on its own.
+        UnseenWindowGuard::SetGraceMsForTest(0);
     }
 
     void TearDown() override {
@@ -34,6 +37,7 @@ protected:
         // Windows released with deleteLater go now, before the next test.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetPauseObserverForTest({});
+        UnseenWindowGuard::SetGraceMsForTest(UnseenWindowGuard::kGraceMs);
         ProgramFolderTest::TearDown();
     }
 

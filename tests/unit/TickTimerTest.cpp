@@ -47,6 +47,19 @@ TEST(TickTimer, EnabledTimersShareTheWakeUpsAndASleeperSkipsThemUntilItsTime) {
     ASSERT_TRUE(RunUntil([&] { return sleeperTicks == 3; }));
 }
 
+// A date alarm two months away, alone: its sleep is longer than a timer's int milliseconds can hold,
+// and the wake-up must still be scheduled (a day at most, then it waits again).
+TEST(TickTimer, ASleepOfMonthsStillSchedulesAWakeUp) {
+    TickTimer sleeper;
+    sleeper.SetEnabled(true);
+    sleeper.SleepFor(qint64(61) * 24 * 3'600'000);
+    const int wakeUp = TickTimer::NextWakeUpMsForTest();
+    EXPECT_GT(wakeUp, 23 * 3'600'000);
+    EXPECT_LE(wakeUp, 24 * 3'600'000);
+    sleeper.SetEnabled(false);
+    EXPECT_EQ(TickTimer::NextWakeUpMsForTest(), -1);
+}
+
 TEST(TickTimer, ATestWakeUpTicksEveryEnabledTimerAsleepOrNot) {
     TickTimer sleeper;
     int ticks = 0;

@@ -1,6 +1,6 @@
-#include "platform/widgets/CaptionButtons.h"
+#include "platform/desktop/CaptionButtons.h"
 
-#include "platform/widgets/X11Connection.h"
+#include "platform/desktop/X11Connection.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "platform/widgets/TrayPresence.h"
+#include "platform/desktop/TrayPresence.h"
 
-#include "platform/widgets/X11Connection.h"
+#include "platform/desktop/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,4 +1,4 @@
-#include "platform/widgets/AccessibleRole.h"
+#include "platform/desktop/AccessibleRole.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/widgets/OwnTitleBar.h"
+#include "platform/desktop/OwnTitleBar.h"
 
 #include <QEvent>
 #include <QGuiApplication>

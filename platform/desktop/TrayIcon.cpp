@@ -1,7 +1,7 @@
-#include "platform/widgets/TrayIcon.h"
+#include "platform/desktop/TrayIcon.h"
 
 #include "platform/ProductName.h"
-#include "platform/widgets/TrayPresence.h"
+#include "platform/desktop/TrayPresence.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
