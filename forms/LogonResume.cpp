@@ -65,6 +65,7 @@ void LogonResume::ShowNext() {
 
 void LogonResume::Finish() {
     FForm->HideToTray(true);
+    FForm->setAttribute(Qt::WA_ShowWithoutActivating, false);
     FForm->FSilentNotifier->Arm();
     Stop();
 }

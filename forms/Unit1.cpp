@@ -58,6 +58,10 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
         DeleteLogonShortcut();
     }
 
+    // At a login the user may already be typing in another program: the window shown for the resume
+    // does not take the focus from it (shown from the tray later, it does).
+    setAttribute(Qt::WA_ShowWithoutActivating, FResumeAtLogon);
+
     FAlarmKind = akOnce;
     FFirstShowDone = false;
     FRingSeconds = 0;

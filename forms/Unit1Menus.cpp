@@ -121,7 +121,7 @@ void TForm1::changeEvent(QEvent* event) {
             FFocusWhenHidden = focusWidget();
             hide();
             TrayIcon1->SetVisible(true);
-            ShowMessageBox(nullptr, Messages::HiddenToTray(), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+            ShowMessageBox(nullptr, Messages::HiddenToTray(), MB_OK | MB_ICONINFORMATION | MB_TOPMOST | MB_USERACTION);
         },
         Qt::QueuedConnection);
 }

@@ -85,6 +85,10 @@ void TForm3::ReleaseWindow() {
     static_cast<Ui::TForm3&>(*this) = Ui::TForm3();
     if (testAttribute(Qt::WA_WState_Created))
         destroy();
+    // Shown at the logon resume without the focus; its alarm, when it comes, pops up with it. Changed
+    // only with no native window: on a mapped one Qt recreates it, which closed an open menu elsewhere.
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
 }
 
 // The text box breaks lines at LF; the alarm's text carries CR LF.
@@ -95,13 +99,9 @@ void TForm3::ShowText() {
 void TForm3::setVisible(bool visible) {
     if (visible)
         CreateControls();
-    QDialog::setVisible(visible);
-    if (!visible && FRestored) {
-        // Its alarm, when it comes, pops up with the focus.
+    else
         FRestored = false;
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
-        setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
-    }
+    QDialog::setVisible(visible);
 }
 
 // The logon resume shows each restored window for a moment, at a login, when the machine is busiest:

@@ -182,7 +182,7 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     box.setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
     // A box the program raises by itself, while the user works in another program, takes nothing
     // that was typed or clicked for that program.
-    if (!QApplication::activeWindow())
+    if (!QApplication::activeWindow() && !(style & MB_USERACTION))
         new UnseenWindowGuard(&box, box.Buttons());
     QEventLoop answered;
     QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);

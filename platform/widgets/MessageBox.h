@@ -14,6 +14,10 @@ inline constexpr unsigned MB_OKCANCEL = 0x1;
 inline constexpr unsigned MB_ICONERROR = 0x10;
 inline constexpr unsigned MB_ICONINFORMATION = 0x40;
 inline constexpr unsigned MB_TOPMOST = 0x40000;
+// Ours: the box answers what the user has just done (no window of the program has the focus then,
+// after a minimise), so it takes keys at once. Every other box that comes while no window of the
+// program has the focus came on its own, and takes nothing for a moment (UnseenWindowGuard).
+inline constexpr unsigned MB_USERACTION = 0x10000000;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

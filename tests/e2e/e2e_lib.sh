@@ -183,12 +183,24 @@ main_window_from_tray() {
 # The name of the active window, as the window manager tells it.
 active_window_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
 
+# A window that appears on its own (an alarm, a box the program raises by itself) takes no key and no
+# click for a fixed moment of the program's (1 s) after it appears or gets the focus back; a key meant
+# for it is pressed after that moment.
+GUARD_MOMENT=1.5
+press_after_moment() { sleep "$GUARD_MOMENT"; xdotool key "$@"; }
+
+# Activates a window unless it already has the focus (an activation starts its moment again).
+focus_window() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] || xdotool windowactivate --sync "$1" 2>/dev/null || true
+}
+
 # Presses Enter in every alarm window until none is left (the first Enter may stop a ringing one).
 close_alarms_with_enter() {
   for _ in $(seq 1 60); do
     id=$(visible_windows 'アラーム通知' | head -n 1)
     [ -z "$id" ] && return 0
-    xdotool windowactivate --sync "$id" key Return 2>/dev/null || true
+    focus_window "$id"
+    press_after_moment Return
     sleep 0.3
   done
   return 1

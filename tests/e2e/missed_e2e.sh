@@ -30,7 +30,7 @@ kill -CONT "$RUNNING"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the alarm whose minute passed did not show"
 pass "went on at $(date +%H:%M:%S); the passed alarm shows"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || fail "the passed alarm has no focus"
-xdotool key Return
+press_after_moment Return
 wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
   || fail "Enter did not close the passed alarm"
 [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the daily alarm is no longer stored"

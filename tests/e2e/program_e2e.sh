@@ -18,7 +18,8 @@ pass "main window shown"
 
 "$PROGRAM/nemoria" & SECOND=$!
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no message box from the second copy"
-xdotool windowactivate --sync "$BOX" key Return
+focus_window "$BOX"
+press_after_moment Return
 wait_exit "$SECOND" 1 || fail "second copy did not exit with code 1"
 kill -0 "$FIRST" || fail "first copy ended"
 pass "second copy refused with exit code 1, first copy still running"
@@ -31,7 +32,8 @@ rm "$PROGRAM/work/alarm_notification_list.dat"
 "$PROGRAM/nemoria" & BROKEN=$!
 BOX=$(wait_for_window 'ネモリア' 0) || fail "no message box for the missing list"
 [ "$(window_height "$BOX")" -lt 300 ] || fail "the main window appeared instead of a message box"
-xdotool windowactivate --sync "$BOX" key Return
+focus_window "$BOX"
+press_after_moment Return
 wait_exit "$BROKEN" 0 || fail "missing list: exit code not 0"
 pass "missing list: one message box, exit code 0"
 

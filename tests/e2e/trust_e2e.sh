@@ -44,7 +44,8 @@ pass "Exit from the tray menu while an alarm rings ends the program"
 start_program
 set_timer_alarm "$MAIN" 3 "$RING_15S"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
-xdotool windowactivate --sync "$ALARM" key Return # stops it: the stop button has the focus
+focus_window "$ALARM"
+press_after_moment Return # stops it: the stop button has the focus
 MAIN=$(main_window_from_tray)
 xdotool windowactivate --sync "$MAIN" key alt+f
 sleep 0.5
@@ -72,7 +73,7 @@ xdotool key d
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete-all question"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up during the question"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || fail "the alarm did not take the focus"
-xdotool key Return
+press_after_moment Return
 sleep 1
 [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "the first Enter did not stop the alarm in its window"
 xdotool key Return
@@ -98,8 +99,7 @@ click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up during the question"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || fail "the alarm did not take the focus"
-sleep 1
-xdotool key Return
+press_after_moment Return
 wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
   || fail "Enter did not close the alarm during the delete question"
 xdotool windowactivate --sync "$QUESTION" key Return

@@ -41,7 +41,7 @@ TEST_F(MenusTest, MinimisingHidesIntoTheTrayAndAClickBringsTheWindowBack) {
     const auto shown = MessageBoxScript::TakeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Text, Messages::HiddenToTray());
-    EXPECT_EQ(shown[0].Style, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    EXPECT_EQ(shown[0].Style, MB_OK | MB_ICONINFORMATION | MB_TOPMOST | MB_USERACTION);
     EXPECT_FALSE(shown[0].HasOwner);
 
     Form1->N4->trigger(); // as a click on the icon

@@ -279,3 +279,38 @@ TEST_F(WindowsTest, AMessageBoxIsModalToItsOwnerSizedToItsTextAndAnsweredByKeys)
     }
     MessageBoxScript::Enable();
 }
+
+// A box that comes while no window of the program has the focus came on its own (at a login, a second
+// copy's refusal): the key the user was typing elsewhere answers nothing for a moment. A box that
+// answers what the user has just done takes the key at once.
+TEST_F(WindowsTest, ABoxThatComesOnItsOwnTakesNoKeyForAMoment) {
+    CreateWindows();
+    MessageBoxScript::Disable();
+    UnseenWindowGuard::SetGraceMsForTest(60'000);
+    for (const bool userAction : {false, true}) {
+        SCOPED_TRACE(userAction ? "answers the user" : "on its own");
+        QApplication::setActiveWindow(nullptr);
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* box = qobject_cast<QDialog*>(QApplication::topLevelWidgets().constLast());
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() &&
+                                                                   dialog->windowTitle() == QStringLiteral("ネモリア"))
+                    box = dialog;
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            answered = !box->isVisible();
+            if (!answered) {
+                auto* guard = box->findChild<UnseenWindowGuard*>();
+                ASSERT_NE(guard, nullptr);
+                guard->EndGrace();
+                QTest::keyClick(box->focusWidget(), Qt::Key_Return);
+            }
+        });
+        EXPECT_EQ(ShowMessageBox(nullptr, Messages::AlreadyRunning(), MB_OK | MB_ICONERROR |
+                                                                          (userAction ? MB_USERACTION : 0)),
+                  IDOK);
+        EXPECT_EQ(answered, userAction);
+    }
+    MessageBoxScript::Enable();
+}
