@@ -29,6 +29,14 @@ inline QString MissingLink(const QString& file, int line) {
     return QStringLiteral("「%1」に%2行目がないため、開くことができません。").arg(file).arg(line);
 }
 
+// A help page or the manual that the desktop cannot open (no browser or viewer): where it is, so
+// that the user can open it by hand.
+inline QString CannotOpen(const QString& where) {
+    return QStringLiteral("ページを開くことができませんでした。ブラウザなど、開くためのアプリケーションが"
+                          "見つかりません。\r\n場所：%1")
+        .arg(where);
+}
+
 inline QString CloseQuestion() {
     return QStringLiteral("アプリケーションを終了します。");
 }

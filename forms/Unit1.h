@@ -121,6 +121,7 @@ private:
     void SetDeleteAllEnabled(bool enabled);
     void HideToTray(bool waitForTray = false);
     void CloseByProgram();
+    void OpenPage(const QUrl& url);
     void EndWithError();
     void AbortAllNotifiers();
     QString MemoText() const;

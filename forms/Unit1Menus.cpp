@@ -196,7 +196,14 @@ void TForm1::M1Click() {
         EndWithError();
         return;
     }
-    OpenDocument(QUrl::fromLocalFile(QFileInfo(WorkFiles::UserManual()).absoluteFilePath()));
+    OpenPage(QUrl::fromLocalFile(QFileInfo(WorkFiles::UserManual()).absoluteFilePath()));
+}
+
+// Without a browser or viewer the page would open nothing and say nothing.
+void TForm1::OpenPage(const QUrl& url) {
+    if (!OpenDocument(url))
+        ShowMessageBox(this, Messages::CannotOpen(url.isLocalFile() ? url.toLocalFile() : url.toString()),
+                       MB_OK | MB_ICONINFORMATION);
 }
 
 // Line 1 of url.dat for F2, line 2 for P1, read anew at every click: a web address opens in the
@@ -211,5 +218,5 @@ void TForm1::F2Click(QAction* sender) {
     if (line >= lines.size())
         throw Exception(Messages::MissingLink(WorkFiles::Links(), line + 1));
     const QUrl url(lines[line]);
-    OpenDocument(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(QFileInfo(lines[line]).absoluteFilePath()));
+    OpenPage(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(QFileInfo(lines[line]).absoluteFilePath()));
 }

@@ -1,14 +1,15 @@
 #include "platform/TextFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -62,6 +63,7 @@ QStringList DecodeTextLines(QByteArray bytes, const QString& path) {
 namespace {
 
 QByteArray ReadFilePrefix(const QString& path, qint64 maxBytes) {
+    RequireRegularFile(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(path, file.errorString()));
@@ -112,31 +114,22 @@ void WriteTextFileLines(const QString& path, const QStringList& lines) {
 }
 
 void RemoveLeftoverTemporaryFiles(const QString& path) {
-    const QFileInfo target(path);
-    const QString prefix = target.fileName() + u'.';
-    const QDir folder = target.dir();
-    for (const QFileInfo& entry :
-         folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString suffix = entry.fileName().mid(prefix.size());
-        const bool generated = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        });
-        if (generated && !entry.isSymLink() && entry.isFile())
-            QFile::remove(entry.filePath());
-    }
+    RemoveAtomicLeftover(QFile::encodeName(path).constData());
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // QSaveFile only buffers write(); on a full disk the real write fails inside commit(), which would
-    // still rename the short temporary file over the old one. So the data is flushed and checked first,
-    // and a failed write is cancelled: the old file stays as it was.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, reason));
-    }
-    if (!file.commit())
-        throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, file.errorString()));
+    if (const int error = ReplaceFileAtomically(QFile::encodeName(path).constData(), bytes.constData(),
+                                                std::size_t(bytes.size()));
+        error != 0)
+        throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, SystemErrorText(error)));
+}
+
+void RequireRegularFile(const QString& path) {
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（通常のファイルではありません）").arg(path));
+}
+
+QString SystemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -7,7 +7,7 @@
 
 // Text files of the program: UTF-8, CR LF after every line, always rewritten whole.
 
-// Reads the whole file; a UTF-8 byte-order mark is skipped, and CR, LF and CR LF all end a line.
+// Reads the whole file (only a regular file, see RequireRegularFile); a UTF-8 byte-order mark is skipped, and CR, LF and CR LF all end a line.
 // A final line break adds no empty line. Throws Exception when the file cannot be read, and, naming
 // the line, when it is not valid UTF-8.
 QStringList ReadTextFileLines(const QString& path);
@@ -31,15 +31,20 @@ QStringList SplitTextLines(const QString& text);
 
 // Replaces the file atomically with the lines, each followed by CR LF, UTF-8 without a
 // byte-order mark; no lines give an empty file. Throws Exception when the file cannot be written.
-// QSaveFile writes a temporary file, flushes it to the disk (fdatasync) and only then renames it over
-// the old one, so a crash or a power loss leaves the old content or the new, never a torn or empty file.
+// See AtomicFile.h: a crash or a power loss leaves the old content or the new, never a torn file.
 void WriteTextFileLines(const QString& path, const QStringList& lines);
 
-// Removes what a replacement of the file left when the process was killed while writing: QSaveFile's
-// temporary files beside it, named after it with a dot and six letters or digits. Only regular files
-// of that name go; a folder or a link of such a name is left alone, as is every other file.
+// Removes what a replacement of the file left when the process was killed while writing: the
+// program's own temporary file beside it (AtomicFile.h), and nothing else, however it is named.
 void RemoveLeftoverTemporaryFiles(const QString& path);
 
 // Replaces the file atomically with the bytes, as WriteTextFileLines does. A write that fails (a full
 // disk, a size limit) throws Exception and leaves the old file untouched.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Throws Exception naming the file unless it is a regular file (or a link to one): a named pipe or a
+// device in place of a work file would block its open, and with it the program, for good.
+void RequireRegularFile(const QString& path);
+
+// The system's text for an errno value, in the user's language where the system has it.
+QString SystemErrorText(int error);

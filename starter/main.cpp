@@ -1,9 +1,10 @@
 // The logon starter, run by the autostart entry at login. It marks the start as a logon start in
 // startup.dat beside itself, then starts the program ../nemoria, detached, and ends.
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <limits.h>
 #include <spawn.h>
 #include <string>
@@ -23,21 +24,13 @@ std::string ParentFolder(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Replaces the flag file atomically: write a temporary file beside it, then rename it over.
+// Replaces the flag file as the program replaces its files, so that a kill leaves nothing the
+// program does not clean up.
 bool WriteLogonFlag(const std::string& path) {
     static const char kFlag[] = "logon\r\n";
-    const std::string temporary = path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = write(fd, kFlag, sizeof kFlag - 1) == static_cast<ssize_t>(sizeof kFlag - 1);
-    const bool closed = close(fd) == 0;
-    if (written && closed && rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    const int error = errno;
-    unlink(temporary.c_str());
+    const int error = ReplaceFileAtomically(path.c_str(), kFlag, sizeof kFlag - 1);
     errno = error;
-    return false;
+    return error == 0;
 }
 
 } // namespace

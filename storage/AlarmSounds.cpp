@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
+#include "platform/TextFile.h"
 #include "platform/WavImage.h"
 #include "storage/SoundPack.h"
 #include "storage/WorkFiles.h"
@@ -33,6 +34,7 @@ void UseBuiltInSounds(AlarmSounds& sounds) {
 }
 
 void CopyPack() {
+    RequireRegularFile(WorkFiles::SoundPack());
     QFile::remove(WorkFiles::SoundPackCopy());
     QFile pack(WorkFiles::SoundPack());
     if (!pack.copy(WorkFiles::SoundPackCopy()))

@@ -7,11 +7,11 @@ bool gRecording = false;
 QList<QUrl> gOpened;
 } // namespace
 
-void OpenDocument(const QUrl& url) {
-    if (gRecording)
-        gOpened.append(url);
-    else
-        QDesktopServices::openUrl(url);
+bool OpenDocument(const QUrl& url) {
+    if (!gRecording)
+        return QDesktopServices::openUrl(url);
+    gOpened.append(url);
+    return true;
 }
 
 namespace DocumentOpenerScript {
@@ -19,6 +19,10 @@ namespace DocumentOpenerScript {
 void StartRecording() {
     gRecording = true;
     gOpened.clear();
+}
+
+void StopRecording() {
+    gRecording = false;
 }
 
 QList<QUrl> TakeOpened() {

@@ -469,14 +469,19 @@ TEST_F(AlarmLifeTest, APassedAlarmGoesOnAsItsKindDoesOnceClosed) {
     EXPECT_EQ(daily->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
 }
 
-// A kill while the list or the logon flag was rewritten left temporary files; the next start removes
-// them and keeps the files themselves.
-TEST_F(AlarmLifeTest, AStartRemovesTheLeftoversOfAKilledRewrite) {
-    WriteFile("work/alarm_notification_list.dat.UyMagl", "1,1899/12/30 07:00:00.000,1,5,\"tor");
-    WriteFile("work/startup.dat.k3Pq0Z", "fal");
+// A kill while the list or the logon flag was rewritten (by the program or the logon starter) left
+// their temporary files; the next start removes them, and keeps the files themselves and the user's
+// own copies beside them.
+TEST_F(AlarmLifeTest, AStartRemovesTheLeftoversOfAKilledRewriteAndKeepsTheUsersCopies) {
+    WriteFile("work/alarm_notification_list.dat.nemoria-tmp", "1,1899/12/30 07:00:00.000,1,5,\"tor");
+    WriteFile("work/startup.dat.nemoria-tmp", "fal");
+    WriteFile("work/alarm_notification_list.dat.backup", kDaily + "\r\n");
+    WriteFile("work/alarm_notification_list.dat.before", "");
     CreateWindows();
-    EXPECT_FALSE(Exists("work/alarm_notification_list.dat.UyMagl"));
-    EXPECT_FALSE(Exists("work/startup.dat.k3Pq0Z"));
+    EXPECT_FALSE(Exists("work/alarm_notification_list.dat.nemoria-tmp"));
+    EXPECT_FALSE(Exists("work/startup.dat.nemoria-tmp"));
+    EXPECT_EQ(ReadFile("work/alarm_notification_list.dat.backup"), kDaily + "\r\n");
+    EXPECT_TRUE(Exists("work/alarm_notification_list.dat.before"));
     EXPECT_TRUE(Exists("work/alarm_notification_list.dat"));
     EXPECT_EQ(ReadFile("work/startup.dat"), QByteArray("false\r\n"));
 }

@@ -162,6 +162,27 @@ TEST_F(MenusTest, TheManualOpensWithTheDesktopsViewerOrItsAbsenceEndsTheProgram)
     EXPECT_FALSE(Form1->isVisible());
 }
 
+// A desktop without an opener (no xdg-open on the PATH: Qt's own search finds none): the manual and the
+// help pages say where they are instead of opening nothing and saying nothing.
+TEST_F(MenusTest, APageTheDesktopCannotOpenIsToldWithWhereItIs) {
+    WriteFile("work/user_manual.pdf", "%PDF-1.4");
+    WriteFile("work/url.dat", "https://example.com/sounds\r\nwork/custom_sound.html\r\n");
+    DocumentOpenerScript::StopRecording();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", ProgramPath("work").toLocal8Bit());
+    Choose(Form1->M1);
+    Choose(Form1->F2);
+    Choose(Form1->P1);
+    qputenv("PATH", path);
+    DocumentOpenerScript::StartRecording();
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].Text, Messages::CannotOpen(ProgramPath("work/user_manual.pdf")));
+    EXPECT_EQ(shown[1].Text, Messages::CannotOpen(QStringLiteral("https://example.com/sounds")));
+    EXPECT_EQ(shown[2].Text, Messages::CannotOpen(ProgramPath("work/custom_sound.html")));
+    EXPECT_TRUE(Form1->isVisible());
+}
+
 TEST_F(MenusTest, TheHelpLinksComeFromUrlDatInAnyEncodingAndLineEnd) {
     const QString manual = ProgramPath("work/sounds.html");
     const QUrl web(QStringLiteral("https://example.com/音"));

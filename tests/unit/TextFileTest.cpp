@@ -5,6 +5,8 @@
 #include <QDir>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,33 +85,51 @@ TEST_F(TextFileTest, AWriteThatFailsOnTheDiskThrowsAndLeavesTheOldFileWhole) {
     EXPECT_EQ(QDir(ProgramPath()).entryList(QDir::Files | QDir::Hidden), QStringList({"list.dat"}));
 }
 
-// A kill while the file was replaced leaves QSaveFile's temporary file, named as this one was after
-// 600 kills during the program's rewrites; the clean-up removes exactly such files of the one file it
-// is given.
+// A kill while the file was replaced leaves the writer's temporary file, named after the file with a
+// suffix no user would choose; the clean-up removes exactly that, and never a user's own copies beside
+// the file (.backup, .before: six letters, as the temporary names of an earlier writer were).
 TEST_F(TextFileTest, LeftoversOfAKilledRewriteAreRemovedAndNothingElse) {
     WriteFile("work/alarm_notification_list.dat", "1\r\n");
-    WriteFile("work/alarm_notification_list.dat.UyMagl", "half");
-    WriteFile("work/alarm_notification_list.dat.a0B9zZ", "");
-    // Names that are not such leftovers: another file's, other suffixes, a folder and a link.
-    WriteFile("work/url.dat.UyMagl", "");
-    WriteFile("work/alarm_notification_list.dat.Uy-agl", "");
-    WriteFile("work/alarm_notification_list.dat.UyMagl1", "");
+    WriteFile("work/alarm_notification_list.dat.nemoria-tmp", "half");
+    // Names that are not such leftovers: the user's copies, another file's leftover, a folder and a link.
+    WriteFile("work/alarm_notification_list.dat.backup", "mine");
+    WriteFile("work/alarm_notification_list.dat.before", "mine");
+    WriteFile("work/alarm_notification_list.dat.UyMagl", "");
+    WriteFile("work/url.dat.nemoria-tmp", "");
     QDir work(ProgramPath("work"));
-    ASSERT_TRUE(work.mkdir(QStringLiteral("alarm_notification_list.dat.Folder")));
+    ASSERT_TRUE(work.mkdir(QStringLiteral("startup.dat.nemoria-tmp")));
     WriteFile("work/kept", "kept");
-    ASSERT_TRUE(QFile::link(ProgramPath("work/kept"), ProgramPath("work/alarm_notification_list.dat.LinkTo")));
+    ASSERT_TRUE(QFile::link(ProgramPath("work/kept"), ProgramPath("work/kept.nemoria-tmp")));
 
-    RemoveLeftoverTemporaryFiles(ProgramPath("work/alarm_notification_list.dat"));
+    for (const char* file : {"work/alarm_notification_list.dat", "work/startup.dat", "work/kept"})
+        RemoveLeftoverTemporaryFiles(ProgramPath(file));
 
     work.refresh();
-    QStringList left = work.entryList(
-        {QStringLiteral("alarm_notification_list.dat*"), QStringLiteral("url.dat*"), QStringLiteral("kept")},
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    QStringList left = work.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     left.sort();
-    EXPECT_EQ(left, QStringList({"alarm_notification_list.dat", "alarm_notification_list.dat.Folder",
-                                 "alarm_notification_list.dat.LinkTo", "alarm_notification_list.dat.Uy-agl",
-                                 "alarm_notification_list.dat.UyMagl1", "kept", "url.dat.UyMagl"}));
+    EXPECT_EQ(left.join(u' ').toStdString(),
+              "alarm_notification_list.dat alarm_notification_list.dat.UyMagl alarm_notification_list.dat.backup "
+              "alarm_notification_list.dat.before kept kept.nemoria-tmp startup.dat startup.dat.nemoria-tmp "
+              "url.dat.nemoria-tmp");
     EXPECT_EQ(ReadFile("work/kept"), QByteArray("kept"));
+}
+
+// A named pipe (or anything but a regular file) in place of a work file is refused at once, with the
+// file's name, instead of blocking the program in its open for good.
+TEST_F(TextFileTest, ANamedPipeIsRefusedWithoutBlocking) {
+    const QString pipe = ProgramPath("work/url.dat");
+    QDir().mkpath(ProgramPath("work"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [&] { ReadTextFileLines(pipe); }, [&] { ReadTextFileLinesAnyEncoding(pipe); },
+             [&] { ReadFirstTextLine(pipe, 16); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "a named pipe was read";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(pipe)) << e.Message().toStdString();
+        }
+    }
 }
 
 TEST_F(TextFileTest, TheFirstLineIsReadFromABoundedPrefix) {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The program's one way of replacing a file, in plain POSIX so that the logon starter (which has no Qt)
+// writes its flag exactly as the program writes its files: the bytes go to a temporary file beside the
+// target, named after it with kTemporarySuffix, which is flushed to the disk and only then renamed over
+// the target; the folder is flushed too. A crash or a power loss leaves the old content or the new,
+// never a torn or empty file; a kill leaves at most the temporary file, which no user would name so,
+// and which the next start removes (RemoveAtomicLeftover). The target keeps its permissions.
+
+#include <cstddef>
+
+inline constexpr char kTemporarySuffix[] = ".nemoria-tmp";
+
+// 0 on success, else the errno of the step that failed; the target is then untouched and no temporary
+// file is left.
+int ReplaceFileAtomically(const char* path, const char* bytes, std::size_t size);
+
+// Removes the temporary file a killed replacement of path left, if it is a regular file (never a
+// folder or a link of that name).
+void RemoveAtomicLeftover(const char* path);
