@@ -209,6 +209,9 @@ void TForm3::Timer1Timer() {
         FLastWatched = now;
         if (missed) {
             FWaiting = false;
+            // Shown as passed counts as its day's ring.
+            if (FKind == akDaily || FKind == akWeekdays)
+                FLastDay = OccurrenceDay(FromMs(DateTimeMs(now) - MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now))));
             PopUpMissed();
             return;
         }
@@ -295,18 +298,33 @@ bool TForm3::TriggerWindowPassedUnseen(TDateTime now) const {
     return WillFireAt(opened + kLeadMs);
 }
 
+// The local day (days since 1899-12-30) of the occurrence of a clock time whose trigger window holds
+// now: the day before, 500 ms before midnight for an alarm at 00:00.
+qint64 TForm3::OccurrenceDay(TDateTime now) const {
+    const qint64 sinceAlarm = MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now));
+    const qint64 fromAlarm = sinceAlarm >= kMsPerDay - kLeadMs ? sinceAlarm - kMsPerDay : sinceAlarm;
+    const qint64 at = DateTimeMs(now) - fromAlarm;
+    return at >= 0 ? at / kMsPerDay : (at - kMsPerDay + 1) / kMsPerDay;
+}
+
 bool TForm3::AlarmTimeHasCome(TDateTime now) {
     switch (FKind) {
     case akTimer:
         return TimerCountdownEnded(now);
+    case akDaily:
     case akWeekdays: {
         if (!InTriggerWindow(now))
             return false;
-        // The day of the occurrence itself, which differs from today 500 ms before midnight.
-        const qint64 sinceAlarm = MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now));
-        const qint64 fromAlarm = sinceAlarm >= kMsPerDay - kLeadMs ? sinceAlarm - kMsPerDay : sinceAlarm;
-        const int day = DayOfTheWeek(FromMs(DateTimeMs(now) - fromAlarm));
-        return day != 6 && day != 7;
+        // Once a day: the repeated hour of the autumn night, or a clock set back after the alarm rang,
+        // brings its time round again on the same day.
+        const qint64 day = OccurrenceDay(now);
+        if (day == FLastDay)
+            return false;
+        const int weekday = DayOfTheWeek(FromMs(day * kMsPerDay));
+        if (FKind == akWeekdays && (weekday == 6 || weekday == 7))
+            return false;
+        FLastDay = day;
+        return true;
     }
     default:
         return InTriggerWindow(now);

@@ -76,6 +76,9 @@ public:
     bool FClosedWaiting = false;
     // When the alarm last watched for its time (0 before it is armed), to see a window that passed unseen.
     TDateTime FLastWatched = 0;
+    // The local day a daily or weekday alarm last rang (or was shown as passed): it rings once a day,
+    // whatever the clock does. Kept in memory only.
+    qint64 FLastDay = -1;
 
 public slots:
     void Timer1Timer();
@@ -95,6 +98,7 @@ private:
     void ShowText();
     bool TriggerWindowPassedUnseen(TDateTime now) const;
     bool AlarmTimeHasCome(TDateTime now);
+    qint64 OccurrenceDay(TDateTime now) const;
     void SleepUntilTheWindowOpens(TDateTime now);
     bool WillFireAt(qint64 occurrenceMs) const;
     void PrepareToRing();

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <memory>
@@ -51,21 +51,29 @@ void TrayPresence::WatchStatusNotifierWatcher() {
     ReadStatusNotifierHost();
 }
 
+// Asked without waiting: a session bus that hangs must never hold the window thread, and with it every
+// alarm. A watcher that is not there answers with an error, which counts as no host; of replies that
+// cross, only the latest question's counts.
 void TrayPresence::ReadStatusNotifierHost() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bool host = false;
-    if (bus.interface()->isServiceRegistered(kWatcherService)) {
-        QDBusMessage get = QDBusMessage::createMethodCall(
-            kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-        const QDBusMessage reply = bus.call(get, QDBus::Block, kWatcherTimeoutMs);
-        host = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-               reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-    }
-    if (host == FStatusNotifierHost)
-        return;
-    FStatusNotifierHost = host;
-    emit Changed();
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcherService, kWatcherPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    const quint64 question = ++FHostQuestion;
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(get, kWatcherTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, question] {
+        pending->deleteLater();
+        if (question != FHostQuestion)
+            return;
+        const QDBusMessage reply = pending->reply();
+        const bool host = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                          reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+        if (host == FStatusNotifierHost)
+            return;
+        FStatusNotifierHost = host;
+        emit Changed();
+    });
 }
 
 // An XEmbed tray is the owner of the selection _NET_SYSTEM_TRAY_S<screen>. XFixes tells of every new

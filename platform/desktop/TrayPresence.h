@@ -32,6 +32,7 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     bool FStatusNotifierHost = false;
+    quint64 FHostQuestion = 0; // the latest question to the watcher
     bool FXEmbedTray = false;
     xcb_atom_t FTraySelection = XCB_ATOM_NONE;
     int FSelectionNotifyEvent = -1; // the X server's number for XFixes' selection notify, once asked

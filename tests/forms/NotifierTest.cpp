@@ -473,3 +473,31 @@ TEST_F(NotifierTest, TheFocusAskedForDuringTheMomentIsGivenAfterIt) {
     guard->EndGrace();
     EXPECT_EQ(notifier->focusWidget(), notifier->Button2);
 }
+
+// A daily or weekday alarm rings once a local day, whatever the clock does: set back an hour after
+// it rang (a correction, or the repeated hour of the autumn night), its time comes round again the
+// same day and it stays quiet; the next day it rings as usual.
+TEST_F(NotifierTest, ARepeatingAlarmRingsOnceADayWhenTheClockGoesBack) {
+    for (const AlarmKind kind : {akDaily, akWeekdays}) {
+        SCOPED_TRACE(int(kind));
+        const auto notifier = Armed(kind, TimeOfDay(9, 0), At(2026, 12, 16, 8, 59, 59, 500));
+        TickTimer::TickAllForTest();
+        ASSERT_TRUE(notifier->isVisible());
+        Tick();
+        QTest::mouseClick(notifier->Button2, Qt::LeftButton);
+        ASSERT_FALSE(notifier->isVisible());
+        SetClock(At(2026, 12, 16, 9, 5));
+        TickTimer::TickAllForTest();
+        ASSERT_TRUE(notifier->FWaiting);
+
+        SetClock(At(2026, 12, 16, 8, 5)); // set back an hour
+        TickTimer::TickAllForTest();
+        SetClock(At(2026, 12, 16, 9, 0, 10));
+        TickTimer::TickAllForTest();
+        EXPECT_FALSE(notifier->isVisible()) << "rang twice on one day";
+
+        SetClock(At(2026, 12, 17, 9, 0, 10));
+        TickTimer::TickAllForTest();
+        EXPECT_TRUE(notifier->isVisible()) << "did not ring the next day";
+    }
+}
