@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr int kSettleMs = 500;      // before the first step: the login's own windows come up
-constexpr int kShownMs = 500;       // each restored window on screen
-constexpr int kBeforeTrayMs = 250;  // after the last one, before the main window goes
-}
+constexpr int kSettleMs = 500;     // before the first step: the login's own windows come up
+constexpr int kShownMs = 500;      // each restored window on screen
+constexpr int kBeforeTrayMs = 250; // after the last one, before the main window goes
+} // namespace
 
 LogonResume::LogonResume(TForm1* form) : QObject(form), FForm(form) {
     const qsizetype stored = std::min<qsizetype>(form->FAlarmLines.size(), form->FAlarmCount);

@@ -8,10 +8,10 @@
 #include "forms/Unit2.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
-#include "platform/widgets/Application.h"
-#include "platform/widgets/DocumentOpener.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/desktop/WindowFront.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/DocumentOpener.h"
 #include "storage/WorkFiles.h"
 
 #include <QCloseEvent>

@@ -211,7 +211,8 @@ void TForm3::Timer1Timer() {
             FWaiting = false;
             // Shown as passed counts as its day's ring.
             if (FKind == akDaily || FKind == akWeekdays)
-                FLastDay = OccurrenceDay(FromMs(DateTimeMs(now) - MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now))));
+                FLastDay = OccurrenceDay(
+                    FromMs(DateTimeMs(now) - MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now))));
             PopUpMissed();
             return;
         }

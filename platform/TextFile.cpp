@@ -118,8 +118,8 @@ void RemoveLeftoverTemporaryFiles(const QString& path) {
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (const int error = ReplaceFileAtomically(QFile::encodeName(path).constData(), bytes.constData(),
-                                                std::size_t(bytes.size()));
+    if (const int error =
+            ReplaceFileAtomically(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size()));
         error != 0)
         throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, SystemErrorText(error)));
 }

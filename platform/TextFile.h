@@ -7,9 +7,9 @@
 
 // Text files of the program: UTF-8, CR LF after every line, always rewritten whole.
 
-// Reads the whole file (only a regular file, see RequireRegularFile); a UTF-8 byte-order mark is skipped, and CR, LF and CR LF all end a line.
-// A final line break adds no empty line. Throws Exception when the file cannot be read, and, naming
-// the line, when it is not valid UTF-8.
+// Reads the whole file (only a regular file, see RequireRegularFile); a UTF-8 byte-order mark is skipped, and CR, LF
+// and CR LF all end a line. A final line break adds no empty line. Throws Exception when the file cannot be read, and,
+// naming the line, when it is not valid UTF-8.
 QStringList ReadTextFileLines(const QString& path);
 
 // The lines of a file's bytes by the rule of ReadTextFileLines; path only names the file in an error.

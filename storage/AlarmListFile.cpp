@@ -57,7 +57,8 @@ void ReadRingingAndText(StoredAlarm& alarm, const QStringList& fields, qsizetype
     // The ringing time is one of the four the main window offers; any other was edited by hand (a
     // huge one would pop up already ended, a negative one never ring).
     if (alarm.RingSeconds != 0 && alarm.RingSeconds != 1 && alarm.RingSeconds != 15 && alarm.RingSeconds != 60)
-        ThrowUnreadable(lineIndex, QStringLiteral("鳴動時間「%1」が0、1、15、60秒のどれでもありません。").arg(fields[2]));
+        ThrowUnreadable(lineIndex,
+                        QStringLiteral("鳴動時間「%1」が0、1、15、60秒のどれでもありません。").arg(fields[2]));
     alarm.VolumeLevel = ReadInteger(fields[3], lineIndex, QStringLiteral("音量レベル"));
     // The level picks one of the eleven sounds; there is no sound outside them.
     if (alarm.VolumeLevel < 0 || alarm.VolumeLevel > kMaxVolumeLevel)

@@ -1,8 +1,8 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/Exception.h"
-#include "platform/widgets/MessageBox.h"
 #include "platform/desktop/X11Connection.h"
+#include "platform/widgets/MessageBox.h"
 
 #include <QDialog>
 #include <QKeyEvent>

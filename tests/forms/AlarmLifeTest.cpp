@@ -1,10 +1,10 @@
 // The life of alarms in the running program: Execute and its Cancel, the close of a notifier,
 // removal and delete-all, the list window's delete, and the resume after a logon start.
-#include "forms/Messages.h"
 #include "forms/LogonResume.h"
+#include "forms/Messages.h"
 #include "platform/Clock.h"
-#include "platform/desktop/TrayIcon.h"
 #include "platform/Exception.h"
+#include "platform/desktop/TrayIcon.h"
 #include "support/WindowsFixture.h"
 
 #include <QDir>
@@ -366,10 +366,9 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
         QString shown, pressable = QStringLiteral("-");
         for (TForm3* notifier : Form1->FNotifiers) {
             shown += notifier->isVisible() ? u'+' : u'-';
-            if (notifier->isVisible() &&
-                (notifier->Button1->isEnabled() || notifier->Button2->isEnabled() ||
-                 !notifier->testAttribute(Qt::WA_ShowWithoutActivating) ||
-                 notifier->Label1->text() != QStringLiteral("※ アラームなし")))
+            if (notifier->isVisible() && (notifier->Button1->isEnabled() || notifier->Button2->isEnabled() ||
+                                          !notifier->testAttribute(Qt::WA_ShowWithoutActivating) ||
+                                          notifier->Label1->text() != QStringLiteral("※ アラームなし")))
                 pressable = QStringLiteral("!");
         }
         pauses << QStringLiteral("%1 %2 %3").arg(ms).arg(shown, pressable);

@@ -2,8 +2,8 @@
 #include "forms/LogonResume.h"
 #include "forms/Messages.h"
 #include "platform/Pause.h"
-#include "platform/widgets/DocumentOpener.h"
 #include "platform/desktop/TrayIcon.h"
+#include "platform/widgets/DocumentOpener.h"
 #include "support/WindowsFixture.h"
 
 #include <QApplication>

@@ -294,8 +294,8 @@ TEST_F(WindowsTest, ABoxThatComesOnItsOwnTakesNoKeyForAMoment) {
         QTimer::singleShot(0, [&] {
             QDialog* box = qobject_cast<QDialog*>(QApplication::topLevelWidgets().constLast());
             for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() &&
-                                                                   dialog->windowTitle() == QStringLiteral("ネモリア"))
+                if (auto* dialog = qobject_cast<QDialog*>(window);
+                    dialog && dialog->isVisible() && dialog->windowTitle() == QStringLiteral("ネモリア"))
                     box = dialog;
             ASSERT_NE(box, nullptr);
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
@@ -307,8 +307,8 @@ TEST_F(WindowsTest, ABoxThatComesOnItsOwnTakesNoKeyForAMoment) {
                 QTest::keyClick(box->focusWidget(), Qt::Key_Return);
             }
         });
-        EXPECT_EQ(ShowMessageBox(nullptr, Messages::AlreadyRunning(), MB_OK | MB_ICONERROR |
-                                                                          (userAction ? MB_USERACTION : 0)),
+        EXPECT_EQ(ShowMessageBox(nullptr, Messages::AlreadyRunning(),
+                                 MB_OK | MB_ICONERROR | (userAction ? MB_USERACTION : 0)),
                   IDOK);
         EXPECT_EQ(answered, userAction);
     }
