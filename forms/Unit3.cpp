@@ -1,5 +1,6 @@
 #include "forms/Unit3.h"
 
+#include "forms/AlarmSchedule.h"
 #include "forms/MenuImages.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -18,26 +19,13 @@
 
 namespace {
 
-// The trigger window opens this long before the alarm time and stays open for one minute after it.
-constexpr qint64 kLeadMs = 500;
-constexpr qint64 kMinuteMs = 60'000;
-// The countdown shows the remaining time rounded up by this much (01分00秒 for a full minute).
-constexpr qint64 kShownAheadMs = 1'500;
+using AlarmSchedule::kLeadMs;
 // The silent replay sleeps through the tick after each replay (the next tick at least this far ahead
 // is the one a second later).
 constexpr qint64 kSilentReplaySleepMs = 900;
 // A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
 // see TickTimer), waking once this long before its window opens to get ready to ring (PrepareToRing).
 constexpr qint64 kPrepareAheadMs = 30'000;
-
-// The milliseconds from one time of day to the next occurrence of another.
-qint64 MsUntilTimeOfDay(qint64 from, qint64 to) {
-    return ((to - from) % kMsPerDay + kMsPerDay) % kMsPerDay;
-}
-
-QString RemainingText(qint64 minutes, qint64 seconds) {
-    return QStringLiteral("（残り%1分%2秒）").arg(TwoDigits(minutes), TwoDigits(seconds));
-}
 
 } // namespace
 
@@ -205,14 +193,13 @@ void TForm3::Timer1Timer() {
         return;
     }
     if (FWaiting) {
-        const bool missed = TriggerWindowPassedUnseen(now);
+        const bool missed = AlarmSchedule::PassedUnseen(FKind, FAlarmTime, FLastWatched, now);
         FLastWatched = now;
         if (missed) {
             FWaiting = false;
             // Shown as passed counts as its day's ring.
             if (FKind == akDaily || FKind == akWeekdays)
-                FLastDay = OccurrenceDay(
-                    FromMs(DateTimeMs(now) - MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now))));
+                FLastDay = AlarmSchedule::LatestOccurrenceDay(FAlarmTime, now);
             PopUpMissed();
             return;
         }
@@ -234,39 +221,21 @@ void TForm3::Timer1Timer() {
 }
 
 bool TForm3::InTriggerWindow(TDateTime now) const {
-    if (FKind == akOnDate) {
-        const qint64 at = DateTimeMs(now), alarm = DateTimeMs(FAlarmTime);
-        return alarm - kLeadMs <= at && at < alarm + kMinuteMs;
-    }
-    // A time of day: the window may run across midnight (an alarm at 00:00 opens at 23:59:59.500).
-    const qint64 opens = TimeOfDayMs(FAlarmTime) - kLeadMs;
-    const qint64 sinceOpening = MsUntilTimeOfDay(opens, TimeOfDayMs(now));
-    return sinceOpening < kLeadMs + kMinuteMs;
+    return AlarmSchedule::InTriggerWindow(FKind, FAlarmTime, now);
 }
 
 // Until the trigger window opens there is nothing for a tick to do (a timer counts down on every tick).
 void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
-    if (FKind == akTimer)
-        return;
-    const qint64 untilOpen = FKind == akOnDate ? DateTimeMs(FAlarmTime) - kLeadMs - DateTimeMs(now)
-                                               : MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(FAlarmTime) - kLeadMs);
+    const qint64 untilOpen = AlarmSchedule::MsUntilWindowOpens(FKind, FAlarmTime, now);
     if (untilOpen <= 0)
         return;
     if (untilOpen > kPrepareAheadMs) {
         Timer1->SleepFor(untilOpen - kPrepareAheadMs);
         return;
     }
-    if (WillFireAt(DateTimeMs(now) + untilOpen + kLeadMs))
+    if (AlarmSchedule::RingsAt(FKind, DateTimeMs(now) + untilOpen + kLeadMs))
         PrepareToRing();
     Timer1->SleepFor(untilOpen);
-}
-
-// Whether an occurrence at that time (ms) rings: a weekday alarm skips Saturday and Sunday.
-bool TForm3::WillFireAt(qint64 occurrenceMs) const {
-    if (FKind != akWeekdays)
-        return true;
-    const int day = DayOfTheWeek(FromMs(occurrenceMs));
-    return day != 6 && day != 7;
 }
 
 // An alarm about to pop up gets ready in the quiet before its time: its window is built, with its
@@ -280,69 +249,20 @@ void TForm3::PrepareToRing() {
         create();
 }
 
-// Whether the whole trigger window of a clock alarm lay between the last watching tick and this one:
-// the computer slept, the program was stopped, or the clock jumped over it. Such an alarm would
-// otherwise be lost without a word.
-bool TForm3::TriggerWindowPassedUnseen(TDateTime now) const {
-    if (FKind == akTimer || FLastWatched == 0)
-        return false;
-    const qint64 at = DateTimeMs(now), last = DateTimeMs(FLastWatched);
-    if (FKind == akOnDate) {
-        const qint64 opened = DateTimeMs(FAlarmTime) - kLeadMs;
-        return last < opened && opened + kLeadMs + kMinuteMs <= at;
-    }
-    // The latest occurrence of the window's opening, at or before now.
-    const qint64 sinceOpened = MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime) - kLeadMs, TimeOfDayMs(now));
-    const qint64 opened = at - sinceOpened;
-    if (last >= opened || sinceOpened < kLeadMs + kMinuteMs)
-        return false;
-    return WillFireAt(opened + kLeadMs);
-}
-
-// The local day (days since 1899-12-30) of the occurrence of a clock time whose trigger window holds
-// now: the day before, 500 ms before midnight for an alarm at 00:00.
-qint64 TForm3::OccurrenceDay(TDateTime now) const {
-    const qint64 sinceAlarm = MsUntilTimeOfDay(TimeOfDayMs(FAlarmTime), TimeOfDayMs(now));
-    const qint64 fromAlarm = sinceAlarm >= kMsPerDay - kLeadMs ? sinceAlarm - kMsPerDay : sinceAlarm;
-    const qint64 at = DateTimeMs(now) - fromAlarm;
-    return at >= 0 ? at / kMsPerDay : (at - kMsPerDay + 1) / kMsPerDay;
-}
-
 bool TForm3::AlarmTimeHasCome(TDateTime now) {
-    switch (FKind) {
-    case akTimer:
+    if (FKind == akTimer)
         return TimerCountdownEnded(now);
-    case akDaily:
-    case akWeekdays: {
-        if (!InTriggerWindow(now))
-            return false;
-        // Once a day: the repeated hour of the autumn night, or a clock set back after the alarm rang,
-        // brings its time round again on the same day.
-        const qint64 day = OccurrenceDay(now);
-        if (day == FLastDay)
-            return false;
-        const int weekday = DayOfTheWeek(FromMs(day * kMsPerDay));
-        if (FKind == akWeekdays && (weekday == 6 || weekday == 7))
-            return false;
-        FLastDay = day;
-        return true;
-    }
-    default:
-        return InTriggerWindow(now);
-    }
+    return AlarmSchedule::HasCome(FKind, FAlarmTime, now, FLastDay);
 }
 
 bool TForm3::TimerCountdownEnded(TDateTime now) {
-    // From the wall clock at every tick, so a computer that was suspended or stalled fires on time
-    // instead of late by the ticks it lost. The first tick already counts one tick ahead.
-    const qint64 remaining = DateTimeMs(FAlarmTime) - (DateTimeMs(now) - DateTimeMs(FTimerStart) + kLeadMs);
+    const qint64 remaining = AlarmSchedule::TimerRemainingMs(FAlarmTime, FTimerStart, now);
     FRemaining = FromMs(remaining);
     if (remaining <= 0)
         return true;
     if (remaining <= kPrepareAheadMs)
         PrepareToRing();
-    const qint64 shown = remaining + kShownAheadMs;
-    SetTimerCell(RemainingText(shown / kMinuteMs, shown / 1000 % 60));
+    SetTimerCell(AlarmSchedule::RemainingText(remaining));
     return false;
 }
 
@@ -413,14 +333,14 @@ void TForm3::EndRinging() {
         SetStatus(QStringLiteral("アラームが終了しました。"));
         Button1->setEnabled(false);
     } else if (FKind == akTimer) {
-        SetTimerCell(RemainingText(0, 0));
+        SetTimerCell(AlarmSchedule::NoTimeLeftText());
     }
     OfferClose();
 }
 
 void TForm3::RingTick() {
     if (FTickCount == 1 && FKind == akTimer)
-        SetTimerCell(RemainingText(0, 0));
+        SetTimerCell(AlarmSchedule::NoTimeLeftText());
     Image1->setHidden(!Image1->isHidden());
     if (!Image1->isHidden() && !FRingSound.IsNull())
         SoundChannel::Instance().Play(FRingSound);
@@ -489,8 +409,7 @@ void TForm3::WaitOutTheMinute(TDateTime now) {
     }
     if (InTriggerWindow(now)) {
         Timer1->SetEnabled(true);
-        const qint64 untilClosed = MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(FAlarmTime) + kMinuteMs);
-        Timer1->SleepFor(untilClosed);
+        Timer1->SleepFor(AlarmSchedule::MsUntilWindowCloses(FAlarmTime, now));
         return;
     }
     FClosedWaiting = false;

@@ -96,11 +96,8 @@ private:
     void SetStatus(const QString& status);
     void Describe();
     void ShowText();
-    bool TriggerWindowPassedUnseen(TDateTime now) const;
     bool AlarmTimeHasCome(TDateTime now);
-    qint64 OccurrenceDay(TDateTime now) const;
     void SleepUntilTheWindowOpens(TDateTime now);
-    bool WillFireAt(qint64 occurrenceMs) const;
     void PrepareToRing();
     bool InTriggerWindow(TDateTime now) const;
     bool TimerCountdownEnded(TDateTime now);
