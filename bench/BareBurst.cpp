@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t netWmName = Atom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
-    const xcb_atom_t netWmState = Atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t above = Atom(connection, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t netWmName = InternAtom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = InternAtom(connection, "UTF8_STRING");
+    const xcb_atom_t netWmState = InternAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t above = InternAtom(connection, "_NET_WM_STATE_ABOVE");
     constexpr int kWidth = 304, kHeight = 192, kStep = 24;
     std::vector<xcb_window_t> windows;
     for (int i = 0; i < count; ++i) {
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
         const int y = (screen->height_in_pixels - kHeight) / 2 + i * kStep % 300 - 150;
         const uint32_t background = screen->white_pixel;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, static_cast<int16_t>(x),
-                          static_cast<int16_t>(y), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXEL, &background);
+                          static_cast<int16_t>(y), kWidth, kHeight, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL, &background);
         SetProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(title)),
                     title);
         SetProperty(connection, window, netWmName, utf8, 8, static_cast<uint32_t>(std::strlen(title)), title);

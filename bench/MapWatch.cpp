@@ -23,8 +23,7 @@ bool HasTitle(xcb_connection_t* connection, xcb_window_t window, const std::stri
               xcb_atom_t utf8) {
     if (WindowTitle(connection, window, netWmName, utf8) == title)
         return true;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    const auto tree = TakeReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
     if (!tree)
         return false;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -53,8 +52,8 @@ int main(int argc, char** argv) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_request_check(connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
-    const xcb_atom_t netWmName = Atom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
+    const xcb_atom_t netWmName = InternAtom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = InternAtom(connection, "UTF8_STRING");
     std::printf("ready\n");
     std::fflush(stdout);
 
@@ -64,11 +63,9 @@ int main(int argc, char** argv) {
         poll(&descriptor, 1, 200);
         // Every queued map is stamped as it is read, before any title is looked up.
         std::vector<std::pair<xcb_window_t, long long>> mapped;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+        while (const auto event = TakeReply(xcb_poll_for_event(connection)))
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-                mapped.emplace_back(reinterpret_cast<xcb_map_notify_event_t*>(event)->window, UnixMs());
-            std::free(event);
-        }
+                mapped.emplace_back(reinterpret_cast<xcb_map_notify_event_t*>(event.get())->window, UnixMs());
         if (xcb_connection_has_error(connection))
             return 2;
         for (const auto& [window, when] : mapped)

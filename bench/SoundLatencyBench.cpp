@@ -46,7 +46,7 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     SoundChannel& channel = SoundChannel::Instance();
-    if (!channel.HasDevice()) {
+    if (!channel.OpenOutputNow()) {
         std::printf("no audio device\n");
         return 1;
     }

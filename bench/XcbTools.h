@@ -2,26 +2,15 @@
 
 // What the X tools of the benchmark scripts (map_watch, bare_burst) and of the end-to-end tests
 // (window_captures) share.
-#include <xcb/xcb.h>
+#include "platform/desktop/X11Connection.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
 // The wall clock in Unix milliseconds, as the scripts' `date` tells it.
 inline long long UnixMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // A text property's value, as it is stored (UTF-8 for _NET_WM_NAME); empty if there is none.
@@ -35,8 +24,7 @@ inline std::string PropertyText(const xcb_get_property_reply_t* reply) {
 // The window's own _NET_WM_NAME, in UTF-8; empty if it has none.
 inline std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmName,
                                xcb_atom_t utf8) {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 256), nullptr),
-        &std::free);
+    const auto reply = TakeReply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 256), nullptr));
     return PropertyText(reply.get());
 }

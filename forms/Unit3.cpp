@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QScreen>
 
 namespace {
@@ -108,7 +109,9 @@ void TForm3::SetStatus(const QString& status) {
 
 // What a screen reader is told of the window: its status and its notification text.
 void TForm3::Describe() {
-    const QString status = FRestored ? QStringLiteral("復元された通知") : Label1->text();
+    QString status = FRestored ? QStringLiteral("復元された通知") : Label1->text();
+    if (SoundFailureLabel->isVisible())
+        status += u'\n' + SoundFailureLabel->text();
     const QString text = Memo1->toPlainText();
     setAccessibleDescription(text.isEmpty() ? status : status + u'\n' + text);
 }
@@ -343,8 +346,20 @@ void TForm3::RingTick() {
         SetTimerCell(AlarmSchedule::NoTimeLeftText());
     Image1->setHidden(!Image1->isHidden());
     if (!Image1->isHidden() && !FRingSound.IsNull())
-        SoundChannel::Instance().Play(FRingSound);
+        ShowWhetherHeard(SoundChannel::Instance().Play(FRingSound));
     ++FTickCount;
+}
+
+// A ring that cannot be heard (no sound output, a sound that does not play) must not look like one
+// that is: the window says so beside its status, and the log tells why; a later ring that is heard
+// takes the word back.
+void TForm3::ShowWhetherHeard(bool heard) {
+    if (heard == !SoundFailureLabel->isVisible())
+        return;
+    SoundFailureLabel->setVisible(!heard);
+    if (!heard)
+        qWarning().noquote() << "An alarm rings without sound: its sound cannot be played";
+    Describe();
 }
 
 void TForm3::showEvent(QShowEvent* event) {
@@ -428,6 +443,7 @@ void TForm3::ResetForNextFiring() {
     Button2->setEnabled(false);
     Image1->hide();
     Image2->show();
+    SoundFailureLabel->hide();
     SetStatus(FNoAlarmText);
 }
 

@@ -107,6 +107,7 @@ private:
     void OfferClose();
     void EndRinging();
     void RingTick();
+    void ShowWhetherHeard(bool heard);
     void SetTimerCell(const QString& remaining);
     void WaitOutTheMinute(TDateTime now);
     void ResetForNextFiring();

@@ -62,7 +62,9 @@ void RunIfPresent(const QString& tool, const QStringList& arguments) {
 }
 
 void RefreshDesktopCaches(const Paths& paths) {
-    RunIfPresent(QStringLiteral("update-desktop-database"), {QFileInfo(paths.Launcher).path()});
+    // A launchers' folder an earlier uninstall removed has no cache to refresh (the tool would warn).
+    if (const QString launchers = QFileInfo(paths.Launcher).path(); QFileInfo(launchers).isDir())
+        RunIfPresent(QStringLiteral("update-desktop-database"), {launchers});
     const QString theme = DataHome() + QStringLiteral("/icons/hicolor");
     if (QFile::exists(theme + QStringLiteral("/index.theme")))
         RunIfPresent(QStringLiteral("gtk-update-icon-cache"), {QStringLiteral("-q"), QStringLiteral("-t"), theme});
@@ -169,8 +171,11 @@ void Uninstall(bool purge) {
     if (!entry.isEmpty() && entryFile.open(QIODevice::ReadOnly) &&
         QString::fromUtf8(entryFile.readAll())
             .split(u'\n')
-            .contains(QStringLiteral("Exec=") + DesktopExecArgument(starter)))
+            .contains(QStringLiteral("Exec=") + DesktopExecArgument(starter))) {
         RemoveFile(entry);
+        // The program made the autostart folder for its entry; left empty, it goes too.
+        QDir().rmdir(QFileInfo(entry).path());
+    }
     const QDir folder(paths.ProgramFolder);
     QDirIterator files(paths.ProgramFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext()) {

@@ -5,6 +5,7 @@
 #include "platform/SdlLibrary.h"
 #include "platform/WavImage.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 
@@ -92,10 +93,11 @@ bool SoundChannel::OpenOutput() {
     return false;
 }
 
-// Loads SDL and opens an output with the driver that opened one last time, else SDL's own PipeWire
-// driver where a PipeWire server serves an output (no PulseAudio layer between: fewer graph cycles
-// for the server), else SDL's usual order (PulseAudio, which a PipeWire server also speaks, then
-// ALSA). A driver the user chose with SDL_AUDIODRIVER is theirs alone.
+// Loads SDL and opens an output: on the driver the user chose with SDL_AUDIODRIVER, then the one that
+// opened an output last time, then SDL's own PipeWire driver where a PipeWire server serves an output
+// (no PulseAudio layer between: fewer graph cycles for the server), then PulseAudio (which a PipeWire
+// server also speaks), ALSA and the rest. A choice that names no driver, or a server that cannot be
+// reached (PULSE_SERVER pointing nowhere), must not leave every alarm silent while another way sounds.
 bool SoundChannel::OpenOnSomeDriver() {
     if (!FSdl) {
         FSdl = LoadSdlLibrary();
@@ -108,19 +110,23 @@ bool SoundChannel::OpenOnSomeDriver() {
         FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
         FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
     }
-    if (qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-        return OpenOn(nullptr);
-    const QByteArray last = FDriver;
-    if (!last.isEmpty() && OpenOn(last.constData()))
-        return true;
-    return (last != "pipewire" && OpenOn("pipewire")) || OpenOn("");
+    QList<QByteArray> tried;
+    for (const QByteArray& driver :
+         {qgetenv("SDL_AUDIODRIVER"), FDriver, QByteArray("pipewire"), QByteArray("pulseaudio"), QByteArray("alsa"),
+          QByteArray("sndio"), QByteArray("dsp")}) {
+        if (driver.isEmpty() || tried.contains(driver))
+            continue;
+        tried << driver;
+        if (OpenOn(driver.constData()))
+            return true;
+    }
+    return false;
 }
 
-// Starts SDL's audio on the driver ("" for SDL's own order, null for the user's choice) and opens its
-// default output; on a failure nothing of it stays.
+// Starts SDL's audio on the driver and opens its default output; on a failure nothing of it stays.
 bool SoundChannel::OpenOn(const char* driver) {
-    if (driver)
-        FSdl->SDL_SetHint("SDL_AUDIODRIVER", driver);
+    // Over the environment's SDL_AUDIODRIVER, which a plain hint does not override.
+    FSdl->SDL_SetHintWithPriority("SDL_AUDIODRIVER", driver, SDL_HINT_OVERRIDE);
     if (FSdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     FAudioStarted = true;
@@ -213,29 +219,63 @@ bool SoundChannel::Recorded(SoundRequest::Kind request, const SoundSource& sourc
 
 void SoundChannel::StartRecordingForTest() {
     FRecording = true;
+    FRecordedPlayResult = true;
     FRecorded.clear();
+}
+
+void SoundChannel::SetRecordedPlayResultForTest(bool heard) {
+    FRecordedPlayResult = heard;
 }
 
 std::vector<SoundRequest> SoundChannel::TakeRecordedForTest() {
     return std::exchange(FRecorded, {});
 }
 
-void SoundChannel::Play(const SoundSource& source) {
-    if (Recorded(SoundRequest::Play, source) || source.IsNull() || !OpenOutput())
-        return;
+bool SoundChannel::Play(const SoundSource& source) {
+    if (FRecording) {
+        Recorded(SoundRequest::Play, source);
+        return FRecordedPlayResult;
+    }
+    if (source.IsNull() || !OpenOutput())
+        return false;
     FLastPlay = NowMs();
-    Start(Converted(source), true);
+    StartQuietTimer();
+    const std::vector<quint8>* samples = Converted(source);
+    Start(samples, true);
+    return samples != nullptr;
 }
 
 void SoundChannel::PlayNoStop(const SoundSource& source) {
     if (Recorded(SoundRequest::PlayNoStop, source) || source.IsNull() || FDevice == 0)
         return;
-    if (OutputLost() || (!AudibleSoundPlays() && Passed(FLastPlay, kQuietAfterMs))) {
+    if (OutputLost()) {
         CloseOutput();
         return;
     }
     if (!IsPlaying())
         Start(Converted(source), false);
+}
+
+void SoundChannel::StartQuietTimer() {
+    if (!FQuietTimer && QCoreApplication::instance()) {
+        FQuietTimer = new QTimer(QCoreApplication::instance());
+        FQuietTimer->setSingleShot(true);
+        FQuietTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(FQuietTimer, &QTimer::timeout, [this] { CloseWhenQuiet(); });
+    }
+    if (FQuietTimer)
+        FQuietTimer->start(int(kQuietAfterMs));
+}
+
+void SoundChannel::CloseWhenQuiet() {
+    if (FDevice == 0)
+        return;
+    // A sound that plays is never cut, however long ago it started (a long sound of a pack).
+    if (AudibleSoundPlays() || !Passed(FLastPlay, kQuietAfterMs)) {
+        StartQuietTimer();
+        return;
+    }
+    CloseOutput();
 }
 
 void SoundChannel::Stop() {
@@ -290,7 +330,7 @@ bool SoundChannel::IsPlaying() {
     return playing;
 }
 
-bool SoundChannel::HasDevice() {
+bool SoundChannel::OpenOutputNow() {
     return OpenOutput();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <map>
@@ -33,10 +35,12 @@ struct SoundRequest {
 // image that is not plain, well-formed PCM plays nothing.
 //
 // The output is opened by the sound that must be heard (an alarm's ring, a preview), with a short buffer
-// so that its first sample reaches the sound server within tens of milliseconds, and closed by the
-// silent replay after a quiet while: an idle program, and one waiting for an alarm, holds no stream and
-// costs the sound server nothing. An output that cannot be opened (no sound server yet, one that went
-// away) is tried again by the next sound that must be heard, at most every few seconds.
+// so that its first sample reaches the sound server within tens of milliseconds, and the channel closes
+// it by itself after a quiet while (a timer that each such sound starts again): an idle program, and
+// one waiting for an alarm, holds no stream and costs the sound server nothing. An output that cannot
+// be opened (no sound server yet, one that went away) is tried again by the next sound that must be
+// heard, at most every few seconds, on the driver the user chose and then on every other that can
+// reach a sound server: a wrong choice must not leave every alarm silent.
 class SoundChannel {
 public:
     static SoundChannel& Instance();
@@ -47,27 +51,34 @@ public:
     SoundChannel& operator=(const SoundChannel&) = delete;
 
     // Starts the sound from its beginning, ending whatever plays, opening the output if need be.
-    void Play(const SoundSource& source);
+    // False when the sound cannot be heard: no output could be opened, or the sound is not playable.
+    bool Play(const SoundSource& source);
     // The silent replay: starts the sound only when the output is open and nothing plays (a playing
-    // sound goes on undisturbed); after a quiet while it closes the output instead. It never opens it.
+    // sound goes on undisturbed). It never opens the output, and closes one whose server went away.
     void PlayNoStop(const SoundSource& source);
+    // What the quiet timer runs: closes the output once no audible sound has started for a while and
+    // none plays. Public for the tests, which move the channel's clock instead of waiting.
+    void CloseWhenQuiet();
     void Stop();
 
     bool IsOpen() const { return FDevice != 0; }
     bool IsPlaying();
-    // Whether an output is open or can be opened now (which opens it).
-    bool HasDevice();
+    // Opens the output now unless it is open; whether one is open.
+    bool OpenOutputNow();
     // The steady clock's time when the first sample of the latest sound went to the device; zero before.
     std::chrono::steady_clock::time_point FirstSampleTime();
 
     // Test seam: while recording, every request is kept instead of reaching a device.
     void StartRecordingForTest();
+    // While recording: what Play answers (as if no output could be opened when false).
+    void SetRecordedPlayResultForTest(bool heard);
     std::vector<SoundRequest> TakeRecordedForTest();
 
 private:
     // Opens the output unless it is open; after a failure only once a few seconds have passed.
     bool OpenOutput();
     bool OpenOnSomeDriver();
+    void StartQuietTimer();
     bool OpenOn(const char* driver);
     bool OpenDevice();
     void CloseOutput();
@@ -80,6 +91,8 @@ private:
     bool Recorded(SoundRequest::Kind request, const SoundSource& source);
 
     bool FRecording = false;
+    bool FRecordedPlayResult = true;
+    QPointer<QTimer> FQuietTimer; // owned by the application object, which may go first
     std::vector<SoundRequest> FRecorded;
     const SdlLibrary* FSdl = nullptr;
     bool FAudioStarted = false;

@@ -24,14 +24,7 @@ void ShowNoCaptionButtons(QWidget* window) {
         return;
     // Asked of the server once: a round trip at each show waited, in a burst of alarms, for the window
     // manager to finish with every window before (it holds the server while it takes one on).
-    static const xcb_atom_t atom = [connection] {
-        const char name[] = "_MOTIF_WM_HINTS";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }();
+    static const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
     const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove, kDecorationBorder | kDecorationTitle,

@@ -34,6 +34,8 @@ public:
         auto* icon = new QLabel(this);
         icon->setPixmap(window->windowIcon().pixmap(kIconSize, kIconSize));
         layout->addWidget(icon);
+        connect(window, &QWidget::windowIconChanged, icon,
+                [icon](const QIcon& changed) { icon->setPixmap(changed.pixmap(kIconSize, kIconSize)); });
         auto* title = new QLabel(window->windowTitle(), this);
         layout->addWidget(title, 1);
         connect(window, &QWidget::windowTitleChanged, title, &QLabel::setText);
@@ -124,8 +126,11 @@ void UseOwnTitleBarOnWayland(QWidget* window) {
         margins.setTop(margins.top() + kBarHeight);
         window->setContentsMargins(margins);
     } else {
+        // The window's own contents only: a child that is a window of its own (a dialog it owns) is
+        // placed on the screen, not in this window.
         for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            child->move(child->pos() + QPoint(0, kBarHeight));
+            if (!child->isWindow())
+                child->move(child->pos() + QPoint(0, kBarHeight));
     }
     if (fixedSize && !window->layout())
         window->setFixedSize(window->width(), window->height() + kBarHeight);

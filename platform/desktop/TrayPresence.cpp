@@ -17,10 +17,6 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // A watcher that hangs must not hold the program: a panel that answers late is a panel not there yet.
 constexpr int kWatcherTimeoutMs = 2000;
 
-template <typename Reply> using XReply = std::unique_ptr<Reply, decltype(&free)>;
-template <typename Reply> XReply<Reply> TakeReply(Reply* reply) {
-    return XReply<Reply>(reply, &free);
-}
 } // namespace
 
 TrayPresence& TrayPresence::Instance() {
@@ -90,7 +86,7 @@ void TrayPresence::WatchXEmbedTray() {
     int displayNumber = 0;
     char* host = nullptr;
     if (xcb_parse_display(qgetenv("DISPLAY").constData(), &host, &displayNumber, &screenNumber))
-        free(host);
+        TakeReply(host);
     else
         screenNumber = 0;
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -98,11 +94,9 @@ void TrayPresence::WatchXEmbedTray() {
         xcb_screen_next(&screens);
     const xcb_window_t root = screens.data->root;
     const QByteArray name = "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber);
-    const auto atom = TakeReply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, false, uint16_t(name.size()), name.constData()), nullptr));
-    if (!atom)
+    FTraySelection = InternAtom(connection, name.constData());
+    if (FTraySelection == XCB_ATOM_NONE)
         return;
-    FTraySelection = atom->atom;
     FSelectionNotifyEvent = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
     xcb_xfixes_select_selection_input(connection, root, FTraySelection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |

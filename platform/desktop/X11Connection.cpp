@@ -12,5 +12,5 @@ xcb_connection_t* X11Connection() {
 
 void SyncWithX11Server() {
     if (xcb_connection_t* connection = X11Connection())
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        TakeReply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }

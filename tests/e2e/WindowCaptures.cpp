@@ -13,13 +13,9 @@
 
 namespace {
 
-template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
 std::vector<xcb_window_t> ClientWindows(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t clientList) {
-    Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1024),
-                               nullptr),
-        &std::free);
+    const auto reply = TakeReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1024), nullptr));
     if (!reply)
         return {};
     const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -56,9 +52,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t clientList = Atom(connection, "_NET_CLIENT_LIST");
-    const xcb_atom_t netWmName = Atom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
+    const xcb_atom_t clientList = InternAtom(connection, "_NET_CLIENT_LIST");
+    const xcb_atom_t netWmName = InternAtom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = InternAtom(connection, "UTF8_STRING");
     std::printf("ready\n");
     std::fflush(stdout);
     // Every window's requests are sent at once and answered together: on a loaded machine each round
@@ -77,11 +73,9 @@ int main(int argc, char** argv) {
                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, kCornerSize,
                                              kCornerSize, 0x00ffffff)});
         for (const Pending& request : pending) {
-            Owned<xcb_get_property_reply_t> name(xcb_get_property_reply(connection, request.title, nullptr),
-                                                 &std::free);
-            Owned<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(connection, request.attributes, nullptr), &std::free);
-            Owned<xcb_get_image_reply_t> image(xcb_get_image_reply(connection, request.image, nullptr), &std::free);
+            const auto name = TakeReply(xcb_get_property_reply(connection, request.title, nullptr));
+            const auto attributes = TakeReply(xcb_get_window_attributes_reply(connection, request.attributes, nullptr));
+            const auto image = TakeReply(xcb_get_image_reply(connection, request.image, nullptr));
             if (PropertyText(name.get()) != title || !attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
                 !image || image->depth != 24)
                 continue;

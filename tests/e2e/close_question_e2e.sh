@@ -28,11 +28,7 @@ for run in $(seq 1 "$RUNS"); do
   "$PROGRAM/nemoria" & RUNNING=$!
   MAIN=$(wait_for_window 'ネモリア' 300) || fail "run $run: the main window did not appear"
   sleep 1
-  xdotool windowminimize --sync "$MAIN"
-  INFO=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "run $run: no information box after minimising"
-  xdotool windowactivate --sync "$INFO" key Return
-  wait_until question_gone "$INFO" || fail "run $run: Return did not answer the information box"
-  wait_until tray_icon_present || fail "run $run: no tray icon"
+  minimise_into_tray "$MAIN" tray_icon_present
   ICON=$(tray_icon_window)
   xdotool mousemove --window "$ICON" 8 8 click 1
   sleep 1
@@ -57,7 +53,7 @@ for run in $(seq 1 "$RUNS"); do
   sleep 0.3
   xdotool key Return
   wait_exit "$RUNNING" 0 || fail "run $run: Return on the second question did not end the program"
-  [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "run $run: the list changed"
+  list_holds "$PROGRAM" "$LINE" || fail "run $run: the list changed"
   pass "run $run: Esc kept the program, Return ended it"
 done
 echo "e2e close question: all $RUNS runs passed"

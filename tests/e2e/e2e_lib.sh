@@ -30,12 +30,19 @@ new_program_folder() {
   echo "$folder"
 }
 
-window_height() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p'; }
+# A window's place and size as the shell variables X, Y, WIDTH and HEIGHT of the caller.
+window_geometry() { eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"; }
+
+window_height() {
+  local X Y WIDTH HEIGHT
+  window_geometry "$1" || return 1
+  echo "$HEIGHT"
+}
 
 # Prints the id of a visible window with exactly this name, at least min_height high (the main and
 # list windows are over 300 pixels high, message boxes less) and not the excluded one, waiting up to 20 s.
 wait_for_window() {
-  name=$1 min_height=$2 exclude=${3:-}
+  local name=$1 min_height=$2 exclude=${3:-} id
   for _ in $(seq 1 100); do
     for id in $(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null); do
       [ "$id" = "$exclude" ] && continue
@@ -48,7 +55,7 @@ wait_for_window() {
 
 # Waits up to 20 s for a process to end and checks its exit code.
 wait_exit() {
-  pid=$1 expected=$2
+  local pid=$1 expected=$2 code
   for _ in $(seq 1 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
@@ -67,18 +74,14 @@ close_window() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4;
 
 # Closes the main window as the user does and answers OK to the question that follows.
 close_main_window() {
+  local box
   close_window "$1"
   box=$(wait_for_window 'ネモリア' 0 "$1") || fail "no question when closing the main window"
   xdotool windowactivate --sync "$box" key Return
 }
 
 # True while the program's icon sits in trayer's panel.
-tray_icon_present() {
-  for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
-    xwininfo -tree -id "$panel" | grep -q '"nemoria"' && return 0
-  done
-  return 1
-}
+tray_icon_present() { [ -n "$(tray_icon_window)" ]; }
 
 tray_icon_absent() { ! tray_icon_present; }
 
@@ -112,6 +115,7 @@ wait_for_minute_room() {
 
 # The program's tray icon's own window in trayer's panel.
 tray_icon_window() {
+  local panel
   for panel in $(xdotool search --name '^panel$' 2>/dev/null); do
     xwininfo -tree -id "$panel" | grep '"nemoria"' | awk '{print $1}' | head -n 1
   done | grep . | head -n 1
@@ -119,14 +123,11 @@ tray_icon_window() {
 
 # The screen position of the program's tray icon, as "X Y" of its centre.
 tray_icon_centre() {
+  local icon X Y WIDTH HEIGHT
   for icon in $(tray_icon_window); do
-    geometry=$(xdotool getwindowgeometry "$icon") || continue
-    x=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
-    y=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
-    w=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1/p')
-    h=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\2/p')
-    [ -n "$x" ] && [ -n "$y" ] && [ "${w:-0}" -gt 1 ] && [ "${h:-0}" -gt 1 ] || continue
-    echo "$((x + w / 2)) $((y + h / 2))"
+    window_geometry "$icon" || continue
+    [ -n "$X" ] && [ -n "$Y" ] && [ "${WIDTH:-0}" -gt 1 ] && [ "${HEIGHT:-0}" -gt 1 ] || continue
+    echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"
     return 0
   done
   return 1
@@ -147,6 +148,7 @@ window_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 
 # The main window, shown or not: the only window named ネモリア that is over 300 pixels high.
 main_window_id() {
+  local id
   for id in $(xdotool search --name '^ネモリア$' 2>/dev/null); do
     [ "$(window_height "$id")" -ge 300 ] && { echo "$id"; return 0; }
   done
@@ -162,7 +164,7 @@ LIST_ROW2="100 77"; LIST_DELETE="683 288"
 # Sets a timer of a few seconds through the main window as a user does, with a ringing time button
 # and level 5, executes it and answers OK; the main window then goes to the tray.
 set_timer_alarm() {
-  main=$1 seconds=$2 ringing=$3
+  local main=$1 seconds=$2 ringing=$3 box
   xdotool windowactivate --sync "$main"
   click_in "$main" $TIMER_METHOD
   click_in "$main" $EDIT4; xdotool key ctrl+a BackSpace type "$seconds"
@@ -196,6 +198,7 @@ focus_window() {
 
 # Presses Enter in every alarm window until none is left (the first Enter may stop a ringing one).
 close_alarms_with_enter() {
+  local id
   for _ in $(seq 1 60); do
     id=$(visible_windows 'アラーム通知' | head -n 1)
     [ -z "$id" ] && return 0
@@ -204,4 +207,18 @@ close_alarms_with_enter() {
     sleep 0.3
   done
   return 1
+}
+
+# True while the program folder's list holds exactly this one stored line.
+list_holds() { [ "$(cat "$1/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$2")" ]; }
+
+# Minimises the main window as its title-bar button does, answers the box that tells where it went,
+# and waits until the condition given (the icon in the tray or the panel) holds.
+minimise_into_tray() {
+  local main=$1 box
+  shift
+  xdotool windowminimize --sync "$main"
+  box=$(wait_for_window 'ネモリア' 0 "$main") || fail "no information box after minimising"
+  xdotool windowactivate --sync "$box" key Return
+  wait_until "$@" || fail "the window did not go into the tray after minimising"
 }

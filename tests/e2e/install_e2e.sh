@@ -46,7 +46,7 @@ pass "install and uninstall refuse while the program runs"
 close_main_window "$MAIN"
 wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ネモリア\$' 2>/dev/null)\" ]" || fail "the program did not end"
 wait_until sh -c "\"$INSTALLER\" install \"$BUILT\" >/dev/null 2>&1" || fail "the second install failed"
-[ "$(cat "$FOLDER/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the upgrade lost the alarm"
+list_holds "$FOLDER" "$LINE" || fail "the upgrade lost the alarm"
 cmp -s "$BUILT/nemoria" "$FOLDER/nemoria" || fail "the upgrade did not replace the program"
 pass "a second install keeps the stored alarm"
 
@@ -54,11 +54,14 @@ pass "a second install keeps the stored alarm"
 for file in "$LAUNCHER" "$ICON" "$ENTRY" "$FOLDER/nemoria" "$FOLDER/work/startup" "$FOLDER/work/user_manual.pdf"; do
   [ ! -e "$file" ] || fail "left after uninstall: $file"
 done
-[ "$(cat "$FOLDER/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the uninstall lost the alarm"
+list_holds "$FOLDER" "$LINE" || fail "the uninstall lost the alarm"
 [ -f "$FOLDER/work/startup.dat" ] || fail "the uninstall removed the logon flag"
 pass "uninstall leaves only the user's data"
-"$INSTALLER" uninstall --purge || fail "the purge failed"
+# A purge after the uninstall: quietly, with nothing of the folders the uninstall already removed.
+"$INSTALLER" uninstall --purge > "$E2E_ROOT/purge.out" 2>&1 || fail "the purge failed"
+[ ! -s "$E2E_ROOT/purge.out" ] || fail "the purge after an uninstall printed: $(cat "$E2E_ROOT/purge.out")"
 [ ! -e "$FOLDER" ] || fail "the purge left $(find "$FOLDER")"
+[ ! -e "$XDG_CONFIG_HOME/autostart" ] || fail "the autostart folder the program made was left empty"
 # The folders the install made for the launcher and the icon, with the menu cache, go too.
 [ ! -e "$DATA/applications" ] && [ ! -e "$DATA/icons" ] || fail "the purge left $(find "$DATA")"
 pass "a purge leaves nothing"

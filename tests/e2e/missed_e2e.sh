@@ -33,7 +33,7 @@ wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || f
 press_after_moment Return
 wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
   || fail "Enter did not close the passed alarm"
-[ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the daily alarm is no longer stored"
+list_holds "$PROGRAM" "$LINE" || fail "the daily alarm is no longer stored"
 kill -0 "$RUNNING" || fail "the program ended"
 pass "Enter closed it; the daily alarm stays stored; the program runs on"
 kill "$RUNNING"

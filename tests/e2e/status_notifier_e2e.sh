@@ -31,12 +31,7 @@ item() { /usr/bin/python3 "$HERE/sni_panel.py" item "$PANEL_STATE" "$@"; }
 main_hidden() { ! window_viewable "$(main_window_id)"; }
 
 # Minimises the main window, answers the box that tells where it went and waits for the item.
-minimise_into_panel() {
-  xdotool windowminimize --sync "$MAIN"
-  BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box after minimising ($1)"
-  xdotool windowactivate --sync "$BOX" key Return
-  wait_until item_registered || fail "no item after minimising ($1)"
-}
+minimise_into_panel() { minimise_into_tray "$MAIN" item_registered; }
 
 PROGRAM=$(new_program_folder "$BUILT")
 LINE='1,1899/12/30 07:30:00.000,15,5,"起床"'
@@ -81,7 +76,7 @@ pass "after a panel restart the item is back and works"
 minimise_into_panel "before Exit"
 item click 'アプリケーションの終了'
 wait_exit "$RUNNING" 0 || fail "Exit from the item's menu did not end the program"
-[ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the list changed"
+list_holds "$PROGRAM" "$LINE" || fail "the list changed"
 pass "Exit from the item's menu ends the program"
 
 # --- a start by the user; the host registers before the minimise ----------------------------------

@@ -51,17 +51,14 @@ BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on the seco
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the second question has no focus"
 xdotool key Return
 wait_exit "$RUNNING" 0 || fail "close, Enter: the program did not end"
-[ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] || fail "the list changed"
+list_holds "$PROGRAM" "$LINE" || fail "the list changed"
 pass "close, Enter: the program ended, the list unchanged"
 
 # --- Exit from the tray menu ---------------------------------------------------------------------
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear again"
 sleep 1
-xdotool windowminimize "$MAIN"
-BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box"
-xdotool windowactivate --sync "$BOX" key Return
-wait_until tray_icon_present || fail "no tray icon"
+minimise_into_tray "$MAIN" tray_icon_present
 click_tray_icon 3
 sleep 1
 xdotool key Up Return

@@ -22,7 +22,7 @@ printf '%s\r\n' "$LINE" > "$PROGRAM/work/alarm_notification_list.dat"
 ENTRY="$XDG_CONFIG_HOME/autostart/ネモリアの起動.desktop"
 
 stored_as_before() {
-  [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$(printf '%s\r' "$LINE")" ] && [ -f "$ENTRY" ]
+  list_holds "$PROGRAM" "$LINE" && [ -f "$ENTRY" ]
 }
 
 start_program() {

@@ -501,3 +501,20 @@ TEST_F(NotifierTest, ARepeatingAlarmRingsOnceADayWhenTheClockGoesBack) {
         EXPECT_TRUE(notifier->isVisible()) << "did not ring the next day";
     }
 }
+
+// A ring that cannot be heard shows so in its window and to a screen reader, beside the status the
+// window gives; a later ring that is heard takes the word back.
+TEST_F(NotifierTest, ARingThatCannotBeHeardSaysSo) {
+    const auto notifier = Armed(akOnce, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 59, 500), 15, kLevel5);
+    SoundChannel::Instance().SetRecordedPlayResultForTest(false);
+    TickTimer::TickAllForTest();
+    Tick();
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+    EXPECT_TRUE(notifier->SoundFailureLabel->isVisible());
+    EXPECT_TRUE(notifier->accessibleDescription().contains(QStringLiteral("音を出せません")));
+    SoundChannel::Instance().SetRecordedPlayResultForTest(true);
+    Tick();
+    Tick();
+    EXPECT_FALSE(notifier->SoundFailureLabel->isVisible());
+    EXPECT_FALSE(notifier->accessibleDescription().contains(QStringLiteral("音を出せません")));
+}

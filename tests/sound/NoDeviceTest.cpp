@@ -10,7 +10,7 @@ TEST(SoundChannelWithoutDevice, EveryCallIsASilentNoOp) {
     channel.Play({QStringLiteral("ALARM_SOUND_LEVEL10"), nullptr});
     channel.PlayNoStop({QString(), &image});
     channel.Stop();
-    EXPECT_FALSE(channel.HasDevice());
+    EXPECT_FALSE(channel.OpenOutputNow());
     EXPECT_FALSE(channel.IsPlaying());
     EXPECT_EQ(channel.FirstSampleTime(), std::chrono::steady_clock::time_point());
 }

@@ -19,7 +19,7 @@ TEST(SoundChannelWithoutLibrary, EveryCallIsASilentNoOpAndTheLogSaysWhy) {
             channel.PlayNoStop({QStringLiteral("ALARM_SOUND_LEVEL0"), nullptr});
             channel.Play({QStringLiteral("ALARM_SOUND_LEVEL10"), nullptr});
             channel.Stop();
-            std::exit(channel.HasDevice() || channel.IsOpen() ? 1 : 0);
+            std::exit(channel.OpenOutputNow() || channel.IsOpen() ? 1 : 0);
         },
         testing::ExitedWithCode(0), "No sound: .*broken_sdl");
 }

@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/SoundChannel.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ protected:
     SoundChannel FChannel;
 };
 
-TEST_F(SoundChannelOutput, ASoundOpensTheOutputWhichTheReplayClosesAfterAQuietWhile) {
+TEST_F(SoundChannelOutput, ASoundOpensTheOutputWhichClosesAfterAQuietWhile) {
     ReplaySilence();
     EXPECT_FALSE(FChannel.IsOpen()) << "the silent replay alone must not hold a stream on the sound server";
 
@@ -36,7 +38,7 @@ TEST_F(SoundChannelOutput, ASoundOpensTheOutputWhichTheReplayClosesAfterAQuietWh
     ASSERT_TRUE(FChannel.IsPlaying()) << "the dummy audio driver did not open";
     // A sound that plays is never cut, however long ago it started (a long sound of a pack).
     Clock::AdvanceForTest(60'000);
-    ReplaySilence();
+    FChannel.CloseWhenQuiet();
     EXPECT_TRUE(FChannel.IsOpen());
     FChannel.Stop(); // the dummy device plays in real time: the sound would still be playing
 
@@ -44,10 +46,13 @@ TEST_F(SoundChannelOutput, ASoundOpensTheOutputWhichTheReplayClosesAfterAQuietWh
     FChannel.Stop();
     Clock::AdvanceForTest(4'000);
     ReplaySilence();
+    FChannel.CloseWhenQuiet();
     EXPECT_TRUE(FChannel.IsOpen()) << "a preview's level is often changed again within seconds";
     // The silence the replay started there does not count as a sound: the quiet ends on time.
     Clock::AdvanceForTest(1'000);
     ReplaySilence();
+    EXPECT_TRUE(FChannel.IsOpen()) << "the replay itself closes nothing";
+    FChannel.CloseWhenQuiet();
     EXPECT_FALSE(FChannel.IsOpen());
 
     // Opens again for the next sound; a clock set back counts as time passed.
@@ -55,8 +60,22 @@ TEST_F(SoundChannelOutput, ASoundOpensTheOutputWhichTheReplayClosesAfterAQuietWh
     EXPECT_TRUE(FChannel.IsPlaying());
     FChannel.Stop();
     Clock::AdvanceForTest(-60'000);
-    ReplaySilence();
+    FChannel.CloseWhenQuiet();
     EXPECT_FALSE(FChannel.IsOpen());
+}
+
+// The channel closes the output by itself: its quiet timer runs without the replay or anyone else.
+TEST_F(SoundChannelOutput, TheQuietTimerClosesTheOutputByItself) {
+    Clock::UseSystemClock();
+    PlayLevel5();
+    ASSERT_TRUE(FChannel.IsOpen());
+    FChannel.Stop();
+    QElapsedTimer waited;
+    waited.start();
+    while (FChannel.IsOpen() && waited.elapsed() < 15'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 200);
+    EXPECT_FALSE(FChannel.IsOpen()) << "the output stayed open with nobody replaying";
+    EXPECT_GE(waited.elapsed(), 4'500);
 }
 
 TEST_F(SoundChannelOutput, AFailedOpenIsTriedAgainByALaterSoundEveryFewSeconds) {

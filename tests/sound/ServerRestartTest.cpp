@@ -189,7 +189,7 @@ TEST_P(ServerTest, AnIdleChannelHoldsNoStreamASoundOpensOneAndTheQuietClosesIt) 
     EXPECT_TRUE(FServer.StreamCountBecomes(1));
     channel.Stop();
     Clock::AdvanceForTest(5'000);
-    channel.PlayNoStop(kSilence);
+    channel.CloseWhenQuiet();
     EXPECT_TRUE(FServer.StreamCountBecomes(0)) << "the output stayed open after the quiet";
 }
 
@@ -244,7 +244,7 @@ TEST_P(ServerTest, AServerThatCrashesWhileIdleIsUsedByTheNextAlarm) {
         ASSERT_TRUE(HeardWithinRings(channel, 1));
         channel.Stop();
         Clock::AdvanceForTest(6'000);
-        channel.PlayNoStop(kSilence); // the quiet closes the output
+        channel.CloseWhenQuiet();
         FServer.Kill();
         Clock::AdvanceForTest(6'000);
         channel.PlayNoStop(kSilence);
@@ -253,6 +253,28 @@ TEST_P(ServerTest, AServerThatCrashesWhileIdleIsUsedByTheNextAlarm) {
         channel.PlayNoStop(kSilence);
     }
     EXPECT_TRUE(HeardWithinRings(channel, 1));
+}
+
+// A driver setting that cannot sound (a driver that does not exist, a PulseAudio server address that
+// leads nowhere) is tried first, then the others: the alarm is heard on the server that is there.
+TEST_P(ServerTest, AnAlarmIsHeardDespiteASettingThatCannotSound) {
+    for (const auto& [name, value] : {std::pair{"SDL_AUDIODRIVER", "no_such_driver"},
+                                      std::pair{"PULSE_SERVER", "unix:/nonexistent/pulse/native"}}) {
+        SCOPED_TRACE(name);
+        if (GetParam() == std::string("pulseaudio") && std::string(name) == "PULSE_SERVER")
+            continue; // the only way to this server is the address the setting spoils
+        const QByteArray before = qgetenv(name);
+        const bool wasSet = qEnvironmentVariableIsSet(name);
+        qputenv(name, value);
+        {
+            SoundChannel channel;
+            EXPECT_TRUE(HeardWithinRings(channel, 3)) << "silent with " << name << "=" << value;
+        }
+        if (wasSet)
+            qputenv(name, before);
+        else
+            qunsetenv(name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerTest, testing::Values("pulseaudio", "pipewire"),

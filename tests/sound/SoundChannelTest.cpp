@@ -36,7 +36,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(FChannel.HasDevice()) << "the disk audio driver did not open";
+        ASSERT_TRUE(FChannel.OpenOutputNow()) << "the disk audio driver did not open";
         FStart = Output().size();
     }
 
