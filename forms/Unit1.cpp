@@ -121,7 +121,9 @@ void TForm1::RestoreStoredAlarms() {
 }
 
 // Replays the silent level-0 sound once a second from start-up (or from the resume at a logon start),
-// so that the sound output never falls asleep and swallows the first beep of an alarm.
+// without cutting any other sound. It opens no output: an idle program holds no stream, and the sound
+// channel closes an output a quiet while after the last sound by itself. While an output is open, the
+// replay notices one whose sound server went away, so that the next ring opens it anew.
 void TForm1::CreateSilentNotifier() {
     FSilentNotifier = new TForm3();
     FSilentNotifier->SetSilentSound(FSounds.UseBuiltInSounds, FSounds.Sources[0]);
