@@ -32,6 +32,9 @@ void PreferX11OnWayland() {
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("nemoria"));
+    // The launcher the install makes (nemoria.desktop): the desktop shows the program under its name
+    // and icon (the window's app id on Wayland, its desktop-file properties on X11).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nemoria"));
     InstallJapaneseLook(app);
     QApplication::setWindowIcon(ApplicationIcon());
     // Closing the list window or the About box while the main window is hidden must not end the program.

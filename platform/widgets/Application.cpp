@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/Exception.h"
+#include "platform/desktop/DesktopFileName.h"
 #include "platform/desktop/X11Connection.h"
 #include "platform/widgets/MessageBox.h"
 
@@ -73,6 +74,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         if (IsHeldEnterOnAButton(receiver, event))
             return true;
+        // Every window of the program, as its native window is made, before the window manager maps it.
+        if (event->type() == QEvent::WinIdChange && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->isWindow())
+            NameDesktopFile(static_cast<QWidget*>(receiver));
         if (IsEnterOnAFocusedButton(receiver, event)) {
             static_cast<QPushButton*>(receiver)->click();
             return true;

@@ -15,6 +15,11 @@ PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & FIRST=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 pass "main window shown"
+# The desktop finds the launcher (nemoria.desktop) by the window: its name and icon, not "nemoria".
+for property in _GTK_APPLICATION_ID _KDE_NET_WM_DESKTOP_FILE; do
+  xprop -id "$MAIN" "$property" | grep -q '= "nemoria"$' || fail "the main window names no desktop file in $property"
+done
+pass "the window names its desktop file"
 
 "$PROGRAM/nemoria" & SECOND=$!
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no message box from the second copy"
