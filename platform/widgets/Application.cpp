@@ -6,6 +6,7 @@
 #include "platform/widgets/MessageBox.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -70,7 +71,17 @@ std::function<void()> ShowingErrors(QWidget* owner, std::function<void()> handle
     };
 }
 
+namespace {
+QElapsedTimer gSinceUserInput;
+}
+
+bool Application::UserInputWithin(qint64 milliseconds) {
+    return gSinceUserInput.isValid() && !gSinceUserInput.hasExpired(milliseconds);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (event->spontaneous() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        gSinceUserInput.start();
     try {
         if (IsHeldEnterOnAButton(receiver, event))
             return true;

@@ -23,6 +23,10 @@ public:
     // any event. Qt sends its requests when the event loop next waits, so work done before the loop
     // runs would delay the window's appearance.
     static void SendWindowRequests();
+
+    // Whether the user pressed a key or a mouse button in one of the program's windows within the last
+    // milliseconds: what the program shows then answers the user; otherwise it came on its own.
+    static bool UserInputWithin(qint64 milliseconds);
 };
 
 // A handler for connect that catches what it throws and shows it in the standard error box, owned by

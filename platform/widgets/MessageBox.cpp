@@ -4,6 +4,7 @@
 #include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/UnseenWindowGuard.h"
+#include "platform/widgets/Application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -181,8 +182,10 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     // question waits. A box without an owner blocks nothing.
     box.setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
     // A box the program raises by itself, while the user works in another program, takes nothing
-    // that was typed or clicked for that program.
-    if (!QApplication::activeWindow() && !(style & MB_USERACTION))
+    // that was typed or clicked for that program. One that answers the user's own key or click in the
+    // program (the focus may be between two of its windows just then) is the user's.
+    if (!QApplication::activeWindow() && !(style & MB_USERACTION) &&
+        !Application::UserInputWithin(UnseenWindowGuard::kGraceMs))
         new UnseenWindowGuard(&box, box.Buttons());
     QEventLoop answered;
     QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);

@@ -14,9 +14,10 @@ inline constexpr unsigned MB_OKCANCEL = 0x1;
 inline constexpr unsigned MB_ICONERROR = 0x10;
 inline constexpr unsigned MB_ICONINFORMATION = 0x40;
 inline constexpr unsigned MB_TOPMOST = 0x40000;
-// Ours: the box answers what the user has just done (no window of the program has the focus then,
-// after a minimise), so it takes keys at once. Every other box that comes while no window of the
-// program has the focus came on its own, and takes nothing for a moment (UnseenWindowGuard).
+// Ours: the box answers what the user has just done through the window manager (a minimise: no window
+// of the program has the focus then, and no key or click reached it), so it takes keys at once. A box
+// that comes while no window of the program has the focus and no key or click reached the program
+// just before came on its own, and takes nothing for a moment (UnseenWindowGuard).
 inline constexpr unsigned MB_USERACTION = 0x10000000;
 
 inline constexpr int IDOK = 1;

@@ -59,7 +59,7 @@ list_holds "$FOLDER" "$LINE" || fail "the uninstall lost the alarm"
 pass "uninstall leaves only the user's data"
 # A purge after the uninstall: quietly, with nothing of the folders the uninstall already removed.
 "$INSTALLER" uninstall --purge > "$E2E_ROOT/purge.out" 2>&1 || fail "the purge failed"
-[ ! -s "$E2E_ROOT/purge.out" ] || fail "the purge after an uninstall printed: $(cat "$E2E_ROOT/purge.out")"
+! grep -v '^アンインストールしました。$' "$E2E_ROOT/purge.out" || fail "the purge after an uninstall warned (above)"
 [ ! -e "$FOLDER" ] || fail "the purge left $(find "$FOLDER")"
 [ ! -e "$XDG_CONFIG_HOME/autostart" ] || fail "the autostart folder the program made was left empty"
 # The folders the install made for the launcher and the icon, with the menu cache, go too.

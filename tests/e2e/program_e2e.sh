@@ -42,6 +42,41 @@ press_after_moment Return
 wait_exit "$BROKEN" 0 || fail "missing list: exit code not 0"
 pass "missing list: one message box, exit code 0"
 
+# --- a named pipe in place of a work file: a box and a clean end, never a hang ----------------------
+for file in alarm_notification_list.dat startup.dat alarm_sound.dat; do
+  PROGRAM=$(new_program_folder "$BUILT")
+  rm -f "$PROGRAM/work/$file"
+  mkfifo "$PROGRAM/work/$file"
+  "$PROGRAM/nemoria" & PIPED=$!
+  BOX=$(wait_for_window 'ネモリア' 0) || fail "$file as a named pipe: no box (the start hangs)"
+  [ "$(window_height "$BOX")" -lt 300 ] || fail "$file as a named pipe: the main window appeared"
+  focus_window "$BOX"
+  press_after_moment Return
+  wait_exit "$PIPED" 0 || fail "$file as a named pipe: the program did not end with code 0"
+  rm "$PROGRAM/work/$file"
+  [ "$file" = startup.dat ] && printf 'false\r\n' > "$PROGRAM/work/startup.dat"
+  [ "$file" = alarm_notification_list.dat ] && : > "$PROGRAM/work/alarm_notification_list.dat"
+  "$PROGRAM/nemoria" & AFTER=$!
+  MAIN=$(wait_for_window 'ネモリア' 300) || fail "$file: the next start found the lock held"
+  close_main_window "$MAIN"
+  wait_exit "$AFTER" 0 || fail "$file: the next start did not end"
+done
+PROGRAM=$(new_program_folder "$BUILT")
+rm "$PROGRAM/work/url.dat"
+mkfifo "$PROGRAM/work/url.dat"
+"$PROGRAM/nemoria" & PIPED=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "url.dat as a named pipe: no main window"
+xdotool windowactivate --sync "$MAIN" key alt+h
+sleep 0.5
+xdotool key f
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "url.dat as a named pipe: no box (the program hangs)"
+xdotool windowactivate --sync "$BOX" key Return
+wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "url.dat: the box stayed"
+kill -0 "$PIPED" || fail "url.dat as a named pipe ended the program"
+close_main_window "$MAIN"
+wait_exit "$PIPED" 0 || fail "url.dat as a named pipe: the program did not end when closed"
+pass "a named pipe in place of the list, the logon flag, the sound pack or url.dat: a box, no hang, the lock released"
+
 # --- a logon start through the autostart entry ---------------------------------------------------
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
