@@ -400,6 +400,9 @@ void TForm3::Button1Click() {
 void TForm3::Button2Click() {
     if (FIndex == -1) {
         Form1->setEnabled(true);
+        // Back where the preview was asked for: disabling the window had taken the focus off 確認, and
+        // Qt would give it back to whichever control came first.
+        Form1->Button1->setFocus(Qt::OtherFocusReason);
         Form1->RemoveAlarm(-1);
         return;
     }

@@ -364,6 +364,8 @@ TEST_F(InputsTest, ConfirmPreviewsTheAlarmAndKeepsTheMainWindowDisabledUntilItIs
     EXPECT_TRUE(Form1->isEnabled());
     EXPECT_EQ(Form1->FPreviewNotifier, nullptr);
     EXPECT_FALSE(preview->isVisible());
+    // The focus is back on 確認, where the preview was asked for.
+    EXPECT_EQ(Form1->focusWidget(), Form1->Button1);
 }
 
 TEST_F(InputsTest, TabWalksTheWindowFromTopLeftToBottomRightAndLeavesTheTextBox) {
