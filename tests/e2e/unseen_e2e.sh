@@ -39,6 +39,8 @@ type_while() {
   echo "$keys"
 }
 no_alarm_yet() { [ "$(count_windows 'アラーム通知')" -lt "$1" ]; }
+# Until the logon resume is over (the icon in the tray) and both its alarms due now have popped up.
+resume_alarms_not_yet_up() { ! tray_icon_present || no_alarm_yet 2; }
 
 start_program() {
   PROGRAM=$(new_program_folder "$BUILT")
@@ -79,15 +81,15 @@ for run in $(seq 1 "$RUNS"); do
     stop_program
   done
 
-  # Two stored alarms due together (a daily one and one on today's date), at the next minute.
-  while [ "$(date +%S | sed 's/^0//')" -lt 2 ] || [ "$(date +%S | sed 's/^0//')" -gt 40 ]; do sleep 0.5; done
-  AT=$(date -d '+1 minute' +%H:%M)
-  LINES="1,1899/12/30 $AT:00.000,15,5,\"毎日\"\r\n3,$(date -d '+1 minute' +%Y/%m/%d) $AT:00.000,0,0,\"今日\"\r\n"
-  start_program "$LINES" logon
-  wait_until tray_icon_present || fail "run $run: the resume did not end"
-  STORED=$(list_file)
+  # Two stored alarms due together (a daily one and one on today's date), in the minute of the logon
+  # start: each pops up as the resume arms it, half a second apart.
+  while [ "$(date +%S | sed 's/^0//')" -gt 40 ]; do sleep 0.5; done
+  AT=$(date +%H:%M)
+  LINES="1,1899/12/30 $AT:00.000,15,5,\"毎日\"\r\n3,$(date +%Y/%m/%d) $AT:00.000,0,0,\"今日\"\r\n"
   xdotool windowactivate --sync "$EDITOR"
-  type_while no_alarm_yet 2 >/dev/null
+  start_program "$LINES" logon
+  STORED=$(printf '%b' "$LINES")
+  type_while resume_alarms_not_yet_up >/dev/null
   [ "$(count_windows 'アラーム通知')" -eq 2 ] || fail "run $run: $(count_windows 'アラーム通知') of the 2 alarms due together are on screen"
   [ "$(list_file)" = "$STORED" ] || fail "run $run: the typing changed the list file"
   stop_program
