@@ -62,7 +62,10 @@ def with_captions(body):
         image, alt = match.group(1), html.unescape(match.group(2))
         return '<figure>%s<figcaption>図%d　%s</figcaption></figure>' % (image, number, html.escape(alt))
 
-    return re.sub(r'<p>(<img alt="([^"]*)"[^>]*>)</p>', figure, body)
+    body = re.sub(r'<p>(<img alt="([^"]*)"[^>]*>)</p>', figure, body)
+    # The paragraph that introduces a figure stays on the figure's page, and with it the heading above:
+    # a heading and one line at a page's foot with their figure overleaf read as a lost section.
+    return re.sub(r'<p>((?:(?!</?p>).)*)</p>(\s*<figure>)', r'<p class="before-figure">\1</p>\2', body, flags=re.S)
 
 
 def open_with_bookmarks(document, pdf):

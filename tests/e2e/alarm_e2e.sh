@@ -61,7 +61,10 @@ PROGRAM=$(logon_start_folder)
 wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
   || fail "without a tray the alarms did not pop up"
 MAIN=$(main_window_id) || fail "no main window"
-! window_viewable "$MAIN" || fail "without a tray the main window is on screen while it waits for one"
+# The alarms pop up as the resume arms them; the main window goes once the resume is over.
+wait_until sh -c "! xwininfo -id $MAIN | grep -q 'Map State: IsViewable'" \
+  || fail "without a tray the main window is on screen while it waits for one"
+if window_iconic "$MAIN"; then fail "without a tray the main window was minimised before the wait was over"; fi
 pass "without a tray at a logon start the main window waits hidden for one"
 start_tray
 wait_until tray_icon_present || fail "the icon did not appear when the tray came up later"
