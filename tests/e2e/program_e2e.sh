@@ -31,15 +31,22 @@ pass "second copy refused with exit code 1, first copy still running"
 close_main_window "$MAIN"
 wait_exit "$FIRST" 0 || fail "closing the main window did not end the program"
 
+# Starts the program of a folder whose start must fail: one message box, answered after its moment,
+# and an end with code 0 (never a hang).
+start_ends_after_one_box() {
+  local program=$1 what=$2 pid box
+  "$program/nemoria" & pid=$!
+  box=$(wait_for_window 'ネモリア' 0) || fail "$what: no message box (the start hangs)"
+  [ "$(window_height "$box")" -lt 300 ] || fail "$what: the main window appeared instead of a message box"
+  focus_window "$box"
+  press_after_moment Return
+  wait_exit "$pid" 0 || fail "$what: the program did not end with code 0"
+}
+
 # --- a missing alarm list ends the start after one message box ----------------------------------
 PROGRAM=$(new_program_folder "$BUILT")
 rm "$PROGRAM/work/alarm_notification_list.dat"
-"$PROGRAM/nemoria" & BROKEN=$!
-BOX=$(wait_for_window 'ネモリア' 0) || fail "no message box for the missing list"
-[ "$(window_height "$BOX")" -lt 300 ] || fail "the main window appeared instead of a message box"
-focus_window "$BOX"
-press_after_moment Return
-wait_exit "$BROKEN" 0 || fail "missing list: exit code not 0"
+start_ends_after_one_box "$PROGRAM" "missing list"
 pass "missing list: one message box, exit code 0"
 
 # --- a named pipe in place of a work file: a box and a clean end, never a hang ----------------------
@@ -47,12 +54,7 @@ for file in alarm_notification_list.dat startup.dat alarm_sound.dat; do
   PROGRAM=$(new_program_folder "$BUILT")
   rm -f "$PROGRAM/work/$file"
   mkfifo "$PROGRAM/work/$file"
-  "$PROGRAM/nemoria" & PIPED=$!
-  BOX=$(wait_for_window 'ネモリア' 0) || fail "$file as a named pipe: no box (the start hangs)"
-  [ "$(window_height "$BOX")" -lt 300 ] || fail "$file as a named pipe: the main window appeared"
-  focus_window "$BOX"
-  press_after_moment Return
-  wait_exit "$PIPED" 0 || fail "$file as a named pipe: the program did not end with code 0"
+  start_ends_after_one_box "$PROGRAM" "$file as a named pipe"
   rm "$PROGRAM/work/$file"
   [ "$file" = startup.dat ] && printf 'false\r\n' > "$PROGRAM/work/startup.dat"
   [ "$file" = alarm_notification_list.dat ] && : > "$PROGRAM/work/alarm_notification_list.dat"
