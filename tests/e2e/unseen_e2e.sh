@@ -170,4 +170,27 @@ done
 wait_until tray_icon_present || fail "the long resume did not end"
 stop_program
 pass "a 30-alarm resume: the list window opened during it, and the alarm due at $AT popped up at :$POPPED"
+
+# --- Exit during a long resume ends it at once ----------------------------------------------------
+LINES=""
+for i in $(seq 1 30); do LINES="${LINES}1,1899/12/30 03:00:00.000,0,0,\"後$i\"\r\n"; done
+start_program "$LINES" logon
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window at the resume to exit"
+# The second restored window on screen (each is a new window, shown for half a second).
+FIRST=$(wait_for_window 'アラーム通知' 0) || fail "no restored window"
+wait_until sh -c "visible_windows() { xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null || true; }; \
+  [ -n \"\$(visible_windows)\" ] && ! visible_windows | grep -qx $FIRST" || fail "no second restored window"
+# Both keys at once: a menu is closed by the next restored window that shows (see above).
+xdotool windowactivate --sync "$MAIN"
+ASKED=$(date +%s%N)
+xdotool key alt+f x
+for _ in $(seq 1 100); do
+  kill -0 "$RUNNING" 2>/dev/null || break
+  sleep 0.02
+done
+ENDED=$(date +%s%N)
+kill -0 "$RUNNING" 2>/dev/null && fail "Exit during the resume did not end the program"
+TOOK=$(((ENDED - ASKED) / 1000000))
+[ "$TOOK" -le 1000 ] || fail "Exit during the resume took $TOOK ms"
+pass "Exit during a 30-alarm resume ended the program in $TOOK ms"
 echo "e2e unseen: all passed"
