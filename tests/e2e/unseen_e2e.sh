@@ -97,26 +97,29 @@ for run in $(seq 1 "$RUNS"); do
 done
 
 # --- clicks where the close button appears ----------------------------------------------------------
-start_program
-MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
-set_timer_alarm "$MAIN" 3 "$RING_NONE"
-# The alarm opens centred on the 1280 x 800 screen (client 304 x 192); 閉じる's centre is at (254, 167).
-xdotool mousemove $((640 - 152 + 254)) $((400 - 96 + 167))
-for _ in $(seq 1 100); do
-  [ "$(count_windows 'アラーム通知')" -ge 1 ] && break
-  sleep 0.05
+# A silent alarm: a press on 閉じる would close it, which shows from outside.
+for run in $(seq 1 "$RUNS"); do
+  start_program
+  MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
+  set_timer_alarm "$MAIN" 3 "$RING_NONE"
+  # The alarm opens centred on the 1280 x 800 screen (client 304 x 192); 閉じる's centre is at (254, 167).
+  xdotool mousemove $((640 - 152 + 254)) $((400 - 96 + 167))
+  for _ in $(seq 1 100); do
+    [ "$(count_windows 'アラーム通知')" -ge 1 ] && break
+    sleep 0.05
+  done
+  # Clicks for 0.7 s from the appearance: inside the moment, whatever xdotool's own pace.
+  APPEARED=$(date +%s%N)
+  while [ $(($(date +%s%N) - APPEARED)) -lt 700000000 ]; do xdotool click 1; done
+  [ "$(count_windows 'アラーム通知')" -eq 1 ] || fail "run $run: a click made as the alarm appeared closed it"
+  ALARM=$(visible_windows 'アラーム通知')
+  sleep "$GUARD_MOMENT"
+  xdotool click 1
+  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
+    || fail "run $run: a click after the moment did not close the alarm $ALARM"
+  stop_program
+  pass "run $run: clicks at 閉じる as the alarm appeared pressed nothing; one after the moment closed it"
 done
-# Clicks for 0.7 s from the appearance: inside the moment, whatever xdotool's own pace.
-APPEARED=$(date +%s%N)
-while [ $(($(date +%s%N) - APPEARED)) -lt 700000000 ]; do xdotool click 1; done
-[ "$(count_windows 'アラーム通知')" -eq 1 ] || fail "a click made as the alarm appeared closed it"
-ALARM=$(visible_windows 'アラーム通知')
-sleep "$GUARD_MOMENT"
-xdotool click 1
-wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
-  || fail "a click after the moment did not close the alarm $ALARM"
-stop_program
-pass "clicks at 閉じる as the alarm appeared pressed nothing; one after the moment closed it"
 
 # --- typing at the login -------------------------------------------------------------------------------
 for run in $(seq 1 "$RUNS"); do
