@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 
 void TForm1::SetUpMenus() {
     X1->setIcon(MenuImageIcon(miExit));
@@ -201,9 +202,11 @@ void TForm1::M1Click() {
 
 // Without a browser or viewer the page would open nothing and say nothing.
 void TForm1::OpenPage(const QUrl& url) {
-    if (!OpenDocument(url))
-        ShowMessageBox(this, Messages::CannotOpen(url.isLocalFile() ? url.toLocalFile() : url.toString()),
-                       MB_OK | MB_ICONINFORMATION);
+    OpenDocument(url, [self = QPointer<TForm1>(this), url] {
+        if (self)
+            ShowMessageBox(self, Messages::CannotOpen(url.isLocalFile() ? url.toLocalFile() : url.toString()),
+                           MB_OK | MB_ICONINFORMATION);
+    });
 }
 
 // Line 1 of url.dat for F2, line 2 for P1, read anew at every click: a web address opens in the

@@ -79,6 +79,25 @@ close_main_window "$MAIN"
 wait_exit "$PIPED" 0 || fail "url.dat as a named pipe: the program did not end when closed"
 pass "a named pipe in place of the list, the logon flag, the sound pack or url.dat: a box, no hang, the lock released"
 
+# --- a Help page on a desktop whose xdg-open finds no browser or viewer ---------------------------
+# xdg-open starts, tries what it knows and gives up: the program must say so and where the page is.
+# Only these variables decide what it finds, so this machine's own browser stays out of it.
+PROGRAM=$(new_program_folder "$BUILT")
+NOWHERE=$(mktemp -d "$E2E_ROOT/no-handlers.XXXXXX")
+env BROWSER=no-such-browser MAILCAPS="$NOWHERE/mailcap" XDG_DATA_HOME="$NOWHERE" XDG_DATA_DIRS="$NOWHERE" \
+  XDG_CONFIG_HOME="$NOWHERE" XDG_CONFIG_DIRS="$NOWHERE" XDG_CURRENT_DESKTOP= DESKTOP_SESSION= \
+  "$PROGRAM/nemoria" & NO_BROWSER=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "no browser: no main window"
+xdotool windowactivate --sync "$MAIN" key alt+h
+sleep 0.5
+xdotool key m
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "the manual with no viewer: no box"
+xdotool windowactivate --sync "$BOX" key Return
+wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "no viewer: the box stayed"
+close_main_window "$MAIN"
+wait_exit "$NO_BROWSER" 0 || fail "no viewer: the program did not end when closed"
+pass "the manual with xdg-open but no viewer: a box"
+
 # --- a logon start through the autostart entry ---------------------------------------------------
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"

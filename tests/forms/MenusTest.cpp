@@ -7,7 +7,11 @@
 #include "support/WindowsFixture.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -162,25 +166,97 @@ TEST_F(MenusTest, TheManualOpensWithTheDesktopsViewerOrItsAbsenceEndsTheProgram)
     EXPECT_FALSE(Form1->isVisible());
 }
 
-// A desktop without an opener (no xdg-open on the PATH: Qt's own search finds none): the manual and the
-// help pages say where they are instead of opening nothing and saying nothing.
+// The real desktop's opener, kept away from this machine's own browser and handlers: only the
+// variables below decide what xdg-open finds.
+class DesktopOpenerEnvironment {
+public:
+    DesktopOpenerEnvironment(const QString& path, const QString& browser, const QString& dataDir) {
+        Set("PATH", path);
+        Set("BROWSER", browser);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+            Set(name, dataDir);
+        Set("MAILCAPS", dataDir + QStringLiteral("/no-mailcap")); // Debian's xdg-open asks run-mailcap too
+        for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "XDG_SESSION_DESKTOP", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY"})
+            Set(name, std::nullopt);
+    }
+    ~DesktopOpenerEnvironment() {
+        for (const auto& [name, value] : FSaved)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+private:
+    void Set(const char* name, const std::optional<QString>& value) {
+        FSaved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        value ? qputenv(name, value->toLocal8Bit()) : qunsetenv(name);
+    }
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> FSaved;
+};
+
+// A desktop that cannot open a page says where it is instead of opening nothing and saying nothing:
+// with no opener at all (Qt's own search finds none), and with xdg-open present but no browser or
+// viewer behind it (it fails after it has started, so the box comes when it ends). With a browser,
+// the page reaches it unchanged and no box is shown.
 TEST_F(MenusTest, APageTheDesktopCannotOpenIsToldWithWhereItIs) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        GTEST_SKIP() << "xdg-open (xdg-utils) is not installed";
     WriteFile("work/user_manual.pdf", "%PDF-1.4");
-    WriteFile("work/url.dat", "https://example.com/sounds\r\nwork/custom_sound.html\r\n");
+    WriteFile("work/custom_sound.html", "<html></html>");
+    WriteFile("work/url.dat", "https://example.com/sounds?a=1&b=$(touch x);c\r\nwork/custom_sound.html\r\n");
+    WriteFile("browser/opened", "");
+    WriteFile("browser/browser", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
+    QFile::setPermissions(ProgramPath("browser/browser"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString systemPath = QFileInfo(xdgOpen).absolutePath() + QStringLiteral(":/usr/bin:/bin");
+    const QString pages[] = {ProgramPath("work/user_manual.pdf"), QStringLiteral("https://example.com/sounds?a=1&b=$(touch x);c"),
+                             ProgramPath("work/custom_sound.html")};
+    const struct {
+        const char* What;
+        QString Path;
+        QString Browser;
+        bool Opens;
+    } cases[] = {
+        {"no opener", ProgramPath("work"), QString(), false},
+        {"xdg-open without a browser", systemPath, QStringLiteral("no-such-browser"), false},
+        {"xdg-open with a browser", systemPath, ProgramPath("browser/browser"), true},
+    };
     DocumentOpenerScript::StopRecording();
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", ProgramPath("work").toLocal8Bit());
-    Choose(Form1->M1);
-    Choose(Form1->F2);
-    Choose(Form1->P1);
-    qputenv("PATH", path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        {
+            DesktopOpenerEnvironment environment(c.Path, c.Browser, ProgramPath("work"));
+            Choose(Form1->M1);
+            Choose(Form1->F2);
+            Choose(Form1->P1);
+        }
+        QList<MessageBoxScript::ShownBox> shown;
+        const int expected = c.Opens ? 0 : 3;
+        // Each xdg-open ends on its own time; a box, if any, comes when it does.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            shown += MessageBoxScript::TakeShown();
+            return shown.size() >= expected && (expected > 0 || ReadFile("browser/opened").count('\n') >= 3);
+        }, 10000));
+        if (c.Opens) {
+            EXPECT_TRUE(shown.isEmpty());
+            const QList<QByteArray> opened = ReadFile("browser/opened").split('\n');
+            ASSERT_GE(opened.size(), 3);
+            // One argument, as given: nothing in the address reached a shell.
+            EXPECT_TRUE(opened.contains(QUrl(pages[1]).toEncoded())) << ReadFile("browser/opened").constData();
+            EXPECT_FALSE(QFile::exists(ProgramPath("x")));
+            continue;
+        }
+        QStringList texts;
+        for (const auto& box : shown)
+            texts << box.Text;
+        texts.sort();
+        QStringList wanted;
+        for (const QString& page : pages)
+            wanted << Messages::CannotOpen(page);
+        wanted.sort();
+        EXPECT_EQ(texts, wanted);
+        EXPECT_TRUE(Form1->isVisible());
+    }
     DocumentOpenerScript::StartRecording();
-    const auto shown = MessageBoxScript::TakeShown();
-    ASSERT_EQ(shown.size(), 3);
-    EXPECT_EQ(shown[0].Text, Messages::CannotOpen(ProgramPath("work/user_manual.pdf")));
-    EXPECT_EQ(shown[1].Text, Messages::CannotOpen(QStringLiteral("https://example.com/sounds")));
-    EXPECT_EQ(shown[2].Text, Messages::CannotOpen(ProgramPath("work/custom_sound.html")));
-    EXPECT_TRUE(Form1->isVisible());
 }
 
 TEST_F(MenusTest, TheHelpLinksComeFromUrlDatInAnyEncodingAndLineEnd) {
