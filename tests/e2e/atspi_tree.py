@@ -8,6 +8,8 @@ import sys
 
 import pyatspi
 
+import atspi_windows
+
 
 def flat(text):
     return (text or "").replace("\n", "\\n")
@@ -32,13 +34,9 @@ def walk(node):
 
 
 pid = int(sys.argv[1])
-window = sys.argv[2] if len(sys.argv) > 2 else None
-for application in pyatspi.Registry.getDesktop(0):
-    if application is not None and application.get_process_id() == pid:
-        if window is None:
-            walk(application)
-            continue
-        for i in range(application.childCount):
-            child = application.getChildAtIndex(i)
-            if child is not None and child.name == window:
-                walk(child)
+if len(sys.argv) > 2:
+    for window in atspi_windows.windows(pid, sys.argv[2]):
+        walk(window)
+else:
+    for application in atspi_windows.applications(pid):
+        walk(application)

@@ -1,0 +1,45 @@
+#!/bin/sh
+# The list window's countdown of a timer as a screen reader reads it (the AT-SPI tree of a private
+# session bus), run inside dbus-run-session and xvfb-run by CTest: a 10 s timer set through the main
+# window, its cell sampled as often as the tree answers. Each value shows for 0.9-1.1 s and the last
+# one before the alarm is 00分02秒; RUNS times in a row (the first argument after the program folder).
+set -eu
+BUILT="$1"
+RUNS="${2:-1}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+
+start_desktop
+wait_for_tray
+export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+  || fail "no accessibility bus"
+PROGRAM=$(new_program_folder "$BUILT")
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appear"
+
+for run in $(seq 1 "$RUNS"); do
+  set_timer_alarm "$MAIN" 10 "$RING_NONE"
+  MAIN=$(main_window_from_tray)
+  xdotool windowactivate --sync "$MAIN" key alt+l
+  sleep 0.5
+  xdotool key s
+  LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "run $run: no list window"
+  "$HERE/countdown_sampler.py" "$RUNNING" > "$E2E_ROOT/countdown"
+  tr '\n' ' ' < "$E2E_ROOT/countdown"; echo
+  [ "$(tail -n 1 "$E2E_ROOT/countdown")" = "00分00秒 -" ] || fail "run $run: the countdown did not reach 00分00秒"
+  [ "$(tail -n 2 "$E2E_ROOT/countdown" | head -n 1 | cut -d' ' -f1)" = "00分02秒" ] \
+    || fail "run $run: the last value before the alarm is not 00分02秒"
+  WHOLE=$(grep -cv ' -$' "$E2E_ROOT/countdown" || true)
+  [ "$WHOLE" -ge 3 ] || fail "run $run: only $WHOLE values were seen whole"
+  awk '$2 != "-" && ($2 < 900 || $2 > 1100) { bad = 1 } END { exit bad }' "$E2E_ROOT/countdown" \
+    || fail "run $run: a value did not show for 0.9-1.1 s"
+  close_alarms_with_enter || fail "run $run: the alarm did not close"
+  close_window "$LIST"
+  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知リスト\$' 2>/dev/null)\" ]" \
+    || fail "run $run: the list window did not close"
+  pass "run $run: each value for 0.9-1.1 s, the last 00分02秒"
+done
+close_main_window "$MAIN"
+wait_exit "$RUNNING" 0 || fail "the program did not end"
+echo "e2e countdown: all passed"
