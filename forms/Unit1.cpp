@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SoundChannel.h"
 #include "platform/TextFile.h"
+#include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/TrayIcon.h"
 #include "platform/widgets/TabOrder.h"
@@ -28,6 +29,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     setupUi(this);
+    NameGroupsAfterTheirTitles(this);
     SetUpWindow();
     SetUpMenus();
     SetUpInputs();

@@ -11,6 +11,7 @@
 #include "platform/desktop/TrayIcon.h"
 #include "platform/desktop/WindowFront.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ContextMenu.h"
 #include "platform/widgets/DocumentOpener.h"
 #include "storage/WorkFiles.h"
 
@@ -54,11 +55,8 @@ void TForm1::SetUpMenus() {
 
     PopupMenu2 = new QMenu(this);
     N3 = PopupMenu2->addAction(QStringLiteral("キャンセル&"));
-    for (QWidget* target : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(DateTimePicker1)}) {
-        target->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(target, &QWidget::customContextMenuRequested, this,
-                [this, target](const QPoint& at) { PopupMenu2->popup(target->mapToGlobal(at)); });
-    }
+    for (QWidget* target : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(DateTimePicker1)})
+        OfferContextMenu(target, PopupMenu2);
 }
 
 void TForm1::SetDeleteAllEnabled(bool enabled) {

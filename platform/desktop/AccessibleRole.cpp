@@ -1,6 +1,7 @@
 #include "platform/desktop/AccessibleRole.h"
 
 #include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QWidget>
 
 namespace {
@@ -29,4 +30,10 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
 
 QString SpokenText(const QString& text) {
     return QString(text).remove(QChar(0x2060));
+}
+
+void NameGroupsAfterTheirTitles(QWidget* window) {
+    for (QGroupBox* group : window->findChildren<QGroupBox*>())
+        if (group->accessibleName().isEmpty())
+            group->setAccessibleName(QString(group->title()).remove(u'&'));
 }

@@ -12,3 +12,8 @@ void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // The text as a screen reader should be told it: without the invisible joiners that keep quoted names
 // from breaking across lines on screen.
 QString SpokenText(const QString& text);
+
+// Names every group box inside the window after its own title. Qt names a widget inside a group box
+// after that group's title, and a group box is a widget like any other: a group inside a group is
+// announced with the outer group's title and its own caption is never told.
+void NameGroupsAfterTheirTitles(QWidget* window);

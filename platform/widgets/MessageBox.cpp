@@ -112,11 +112,10 @@ public:
         message->setTextFormat(Qt::PlainText);
         message->setTextInteractionFlags(Qt::TextSelectableByMouse);
         // A screen reader reads an alert's text when it opens: the question, error or information
-        // itself, not only the caption and the focused button.
+        // itself, not only the caption and the focused button. It reads the labels of an alert, so
+        // the text is the label's name alone; as the alert's description too it was read twice.
         SetAccessibleRole(this, QAccessible::AlertMessage);
-        const QString spoken = SpokenText(message->text());
-        message->setAccessibleName(spoken);
-        setAccessibleDescription(spoken);
+        message->setAccessibleName(SpokenText(message->text()));
         int longest = 0;
         for (const QString& line : message->text().split(u'\n'))
             longest = std::max(longest, message->fontMetrics().horizontalAdvance(line));

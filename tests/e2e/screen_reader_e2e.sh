@@ -3,8 +3,10 @@
 # private session bus, as Orca reads it), and the keyboard without a mouse:
 # - every field of the main window has a Japanese name of its own;
 # - Enter on the focused 確認 opens its question, an alert whose text a screen reader reads whole;
-# - the close question is an alert with its text, and no text carries the line-break joiners;
-# - an alarm that pops up is an alert that tells its status and its text.
+# - the groups are told by their own captions;
+# - the close question is an alert with its text, told once, and no text carries the line-break joiners;
+# - an alarm that pops up is an alert that tells its status and its text;
+# - Shift+F10 on the date picker opens its キャンセル menu, and Enter chooses it.
 # Run inside dbus-run-session (see CMakeLists.txt).
 set -eu
 BUILT="$1"
@@ -32,6 +34,12 @@ for field in 'text|時|' 'text|分|' 'text|タイマの分|' 'text|タイマの�
 done
 told_like '^combo box|[^|]*|[^|]*|通知の種類' || fail "the repeat choice is not labelled 通知の種類"
 pass "every field of the main window has a name of its own"
+for group in 設定方法選択 時刻設定 タイマ設定 鳴動時間選択 音量レベル設定; do
+  told_like "^panel|$group|" || fail "the group $group is not told by its caption"
+done
+told_like '^radio button|時刻にて設定する|[^|]*|設定方法選択|' || fail "a radio button is not labelled by its own group"
+told_like '^radio button|約15秒|[^|]*|鳴動時間選択|' || fail "a ringing-time button is not labelled by its own group"
+pass "each group is told by its own caption, and its radio buttons by it"
 
 # Without a mouse: the hour typed, then Tab to 確認 and Enter.
 xdotool windowactivate --sync "$MAIN"
@@ -40,9 +48,11 @@ for _ in 1 2 3 4 5; do xdotool key Tab; done
 xdotool key Return
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "Enter on the focused 確認 did not open its question"
 tree
-told_like "^alert|ネモリア|それではこれより、設定した内容でアラーム開始時間に達した際の「アラーム通知」を起動します。" \
-  || fail "the question is not told as an alert with its text: $(grep '^alert' "$E2E_ROOT/tree")"
-pass "Enter on the focused 確認 opens its question, told as an alert with its text"
+told 'alert|ネモリア|||' || fail "the question is not told as an alert: $(grep '^alert' "$E2E_ROOT/tree")"
+told_like "^label|それではこれより、設定した内容でアラーム開始時間に達した際の「アラーム通知」を起動します。" \
+  || fail "the question's text is not its label"
+[ "$(grep -c 'それではこれより' "$E2E_ROOT/tree")" -eq 1 ] || fail "the question's text is told more than once"
+pass "Enter on the focused 確認 opens its question, told as an alert with its text, once"
 xdotool windowactivate --sync "$BOX" key Escape
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -v '^$MAIN\$' | grep -q ." \
   || fail "Escape did not answer the question"
@@ -50,7 +60,8 @@ wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep
 close_window "$MAIN"
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no close question"
 tree
-told "alert|ネモリア|アプリケーションを終了します。||" || fail "the close question is not told as an alert with its text"
+told 'alert|ネモリア|||' && told 'label|アプリケーションを終了します。|||' \
+  || fail "the close question is not told as an alert with its text"
 ! grep -q "$(printf '\342\201\240')" "$E2E_ROOT/tree" || fail "a text carries word joiners"
 pass "the close question is told as an alert with its text, without joiners"
 xdotool windowactivate --sync "$BOX" key Escape
@@ -76,5 +87,28 @@ tree
 told_like '^radio button|時刻にて設定する|.*|focused$' \
   || fail "after 実行 the focus is not on 設定方法選択: $(grep '|focused$' "$E2E_ROOT/tree")"
 pass "after 実行 and the tray, 設定方法選択 has the focus"
+
+# The way back from setting a date, without a mouse: Shift+F10 on the date picker opens its キャンセル
+# menu, told with its item selected, and Enter chooses it.
+tab_to() {
+  for _ in $(seq 1 12); do
+    has_focus "$1" && return 0
+    xdotool key Tab
+    sleep 0.2
+  done
+  return 1
+}
+tab_to 'combo box|[^|]*' || fail "Tab does not reach the repeat choice"
+xdotool key Down Down Down
+tab_to 'spin button|通知する日付' || fail "Tab does not reach the date picker"
+"$HERE/focus_events.py" "$RUNNING" 8 > "$E2E_ROOT/focus" & LISTENER=$!
+wait_until grep -q listening "$E2E_ROOT/focus" || fail "the focus listener did not start"
+xdotool key shift+F10
+wait_until grep -q '^menu item|キャンセル' "$E2E_ROOT/focus" || fail "Shift+F10 on the picker told no キャンセル: $(cat "$E2E_ROOT/focus")"
+xdotool key Return
+wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^combo box|今回のみ通知する|'" \
+  || fail "Enter in the menu did not go back to 今回のみ通知する"
+pass "Shift+F10 on the date picker opens キャンセル, and Enter goes back to 今回のみ通知する"
+wait "$LISTENER" || true
 kill "$RUNNING"
 echo "e2e screen reader: all passed"

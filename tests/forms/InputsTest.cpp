@@ -8,6 +8,8 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
@@ -242,6 +244,34 @@ TEST_F(InputsTest, TheDateIsNeverBeforeTheCurrentMinuteAndCanBeCancelled) {
     ChooseRepeat(1);
     Form1->N3->trigger(); // offered also when no date is being set: back to "今回のみ通知する"
     EXPECT_EQ(Form1->FAlarmKind, akOnce);
+}
+
+// The only way back from setting a date is the キャンセル menu of the picker and the minute field: it
+// opens from the keyboard too (Menu key, Shift+F10) with its item highlighted, so Enter chooses it.
+// Keys reach the picker's inner edit, not the picker.
+TEST_F(InputsTest, TheCancelMenuOpensFromTheKeyboardWithItsItemReady) {
+    const struct {
+        const char* What;
+        QWidget* Receiver;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+    } cases[] = {
+        {"the picker, Shift+F10", Form1->DateTimePicker1->findChild<QLineEdit*>(), Qt::Key_F10, Qt::ShiftModifier},
+        {"the picker, the Menu key", Form1->DateTimePicker1->findChild<QLineEdit*>(), Qt::Key_Menu, Qt::NoModifier},
+        {"the minute, Shift+F10", Form1->Edit2, Qt::Key_F10, Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_NE(c.Receiver, nullptr);
+        ChooseRepeat(3);
+        ASSERT_EQ(Form1->FAlarmKind, akOnDate);
+        QTest::keyClick(c.Receiver, c.Key, c.Modifiers);
+        ASSERT_TRUE(Form1->PopupMenu2->isVisible());
+        EXPECT_EQ(Form1->PopupMenu2->activeAction(), Form1->N3);
+        QTest::keyClick(Form1->PopupMenu2, Qt::Key_Return);
+        EXPECT_FALSE(Form1->PopupMenu2->isVisible());
+        EXPECT_EQ(Form1->FAlarmKind, akOnce);
+    }
 }
 
 TEST_F(InputsTest, TheCalendarIsBuiltAtItsFirstOpeningWithTheYearFirstAndOnlyAllowedDays) {

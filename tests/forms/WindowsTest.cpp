@@ -262,12 +262,13 @@ TEST_F(WindowsTest, AMessageBoxIsModalToItsOwnerSizedToItsTextAndAnsweredByKeys)
             // Lines of at most about 40 full-width characters, the measure Japanese reads best at.
             EXPECT_LE(text->width(), text->fontMetrics().horizontalAdvance(QString(42, QChar(0x3042))));
             EXPECT_FALSE(text->text().contains(QStringLiteral("ネモリア"))) << "a quoted name can be split";
-            // A screen reader is told an alert, with the text as written (no joiners), when it opens.
+            // A screen reader is told an alert, with the text as written (no joiners), when it opens:
+            // once, as its label, not again as the alert's description.
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
             ASSERT_NE(spoken, nullptr);
             EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
             const QString plain = QString(c.Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            EXPECT_EQ(spoken->text(QAccessible::Description), plain);
+            EXPECT_EQ(spoken->text(QAccessible::Description), QString());
             EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), plain);
             for (QPushButton* button : box->findChildren<QPushButton*>())
                 EXPECT_FALSE(button->icon().isNull());
