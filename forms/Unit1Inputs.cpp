@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 
 #include "platform/Integer.h"
+#include "platform/desktop/AccessibleRole.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@ void TForm1::SetUpInputs() {
     auto* repeatLabel = new QLabel(ComboBox1->accessibleName(), ComboBox1->parentWidget());
     repeatLabel->setBuddy(ComboBox1);
     repeatLabel->hide();
+    TellComboBoxChanges(ComboBox1);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);

@@ -1,6 +1,8 @@
 #include "platform/desktop/AccessibleRole.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QWidget>
 
@@ -36,4 +38,14 @@ void NameGroupsAfterTheirTitles(QWidget* window) {
     for (QGroupBox* group : window->findChildren<QGroupBox*>())
         if (group->accessibleName().isEmpty())
             group->setAccessibleName(QString(group->title()).remove(u'&'));
+}
+
+void TellComboBoxChanges(QComboBox* combo) {
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo](int index) {
+        if (index < 0 || !combo->hasFocus() || combo->view()->isVisible() || !QAccessible::isActive())
+            return;
+        QAccessibleEvent moved(combo->view(), QAccessible::Focus);
+        moved.setChild(index);
+        QAccessible::updateAccessibility(&moved);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+class QComboBox;
 class QWidget;
 
 // Gives a window the role a screen reader announces it by, in place of the one its class has: a message
@@ -17,3 +18,9 @@ QString SpokenText(const QString& text);
 // after that group's title, and a group box is a widget like any other: a group inside a group is
 // announced with the outer group's title and its own caption is never told.
 void NameGroupsAfterTheirTitles(QWidget* window);
+
+// Tells a screen reader the item a closed combo box moves to with the arrow keys. Qt changes the value
+// silently: the reader asks a combo box for its selected item, which Qt does not offer, and ignores
+// the name change Qt sends instead. The item is told as the one the focus moved to, as a combo box
+// whose list is open tells it, and the focus stays on the combo box.
+void TellComboBoxChanges(QComboBox* combo);

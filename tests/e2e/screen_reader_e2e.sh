@@ -6,6 +6,7 @@
 # - the groups are told by their own captions;
 # - the close question is an alert with its text, told once, and no text carries the line-break joiners;
 # - an alarm that pops up is an alert that tells its status and its text;
+# - Down on the closed repeat choice tells the item it moves to;
 # - Shift+F10 on the date picker opens its キャンセル menu, and Enter chooses it.
 # Run inside dbus-run-session (see CMakeLists.txt).
 set -eu
@@ -99,10 +100,14 @@ tab_to() {
   return 1
 }
 tab_to 'combo box|[^|]*' || fail "Tab does not reach the repeat choice"
-xdotool key Down Down Down
-tab_to 'spin button|通知する日付' || fail "Tab does not reach the date picker"
-"$HERE/focus_events.py" "$RUNNING" 8 > "$E2E_ROOT/focus" & LISTENER=$!
+"$HERE/focus_events.py" "$RUNNING" 20 > "$E2E_ROOT/focus" & LISTENER=$!
 wait_until grep -q listening "$E2E_ROOT/focus" || fail "the focus listener did not start"
+for item in 毎日通知する 土日以外は通知する 通知日を設定する; do
+  xdotool key Down
+  wait_until grep -q "^list item|$item\$" "$E2E_ROOT/focus" || fail "Down on the closed repeat choice did not tell $item"
+done
+pass "Down on the closed repeat choice tells each item it moves to"
+tab_to 'spin button|通知する日付' || fail "Tab does not reach the date picker"
 xdotool key shift+F10
 wait_until grep -q '^menu item|キャンセル' "$E2E_ROOT/focus" || fail "Shift+F10 on the picker told no キャンセル: $(cat "$E2E_ROOT/focus")"
 xdotool key Return
