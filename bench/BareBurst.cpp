@@ -1,8 +1,10 @@
 // The window manager's own share of a burst: COUNT plain X windows of the notifiers' title, size,
-// place and "above" state, all mapped at once half a second before a due time, as the program's
-// notifiers open, with nothing drawn in them. What map_watch sees of these is the floor that no
-// program can beat under that window manager.
-//   bare_burst TITLE COUNT DUE_UNIX_MS
+// place and "above" state, with nothing drawn in them, each mapped when the program asked for its own
+// notifier's window: ASKED_FILE holds those asks, one a line in Unix ms (the program's "nemoria.popup"
+// log, see popup_burst_bench.sh), shifted here from the program's due time to DUE_UNIX_MS. Without
+// it, all are mapped at once half a second before the due time. What map_watch sees of these is the
+// floor that no program can beat under that window manager.
+//   bare_burst TITLE COUNT DUE_UNIX_MS [ASKED_FILE PROGRAM_DUE_UNIX_MS]
 // Exits three seconds after mapping them.
 #include "bench/XcbTools.h"
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,11 +26,26 @@ void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
                         data);
 }
 
+// When each window is mapped, in Unix ms: the program's asks moved to this run's due time, or all
+// half a second before it.
+std::vector<long long> MapTimes(int count, long long due, int argc, char** argv) {
+    std::vector<long long> times;
+    if (argc == 6) {
+        std::ifstream asked(argv[4]);
+        const long long programDue = std::atoll(argv[5]);
+        for (long long at = 0; asked >> at;)
+            times.push_back(due + (at - programDue));
+        std::sort(times.begin(), times.end());
+    }
+    times.resize(count, due - 500);
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bare_burst TITLE COUNT DUE_UNIX_MS\n");
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: bare_burst TITLE COUNT DUE_UNIX_MS [ASKED_FILE PROGRAM_DUE_UNIX_MS]\n");
         return 2;
     }
     const char* title = argv[1];
@@ -68,10 +86,12 @@ int main(int argc, char** argv) {
         windows.push_back(window);
     }
     xcb_flush(connection);
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0LL, due - 500 - UnixMs())));
-    for (const xcb_window_t window : windows)
-        xcb_map_window(connection, window);
-    xcb_flush(connection);
+    const std::vector<long long> times = MapTimes(count, due, argc, argv);
+    for (int i = 0; i < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0LL, times[i] - UnixMs())));
+        xcb_map_window(connection, windows[i]);
+        xcb_flush(connection);
+    }
     std::this_thread::sleep_for(std::chrono::seconds(3));
     xcb_disconnect(connection);
     return 0;

@@ -45,12 +45,12 @@ program_with_alarms() {
 far_hour() { echo $((($(date +%H | sed 's/^0//') + 12) % 24)); }
 
 # Starts the program of a folder as the autostart entry does, in a home of its own, with the further
-# VARIABLE=value arguments in its environment; sets PID.
+# VARIABLE=value arguments in its environment; sets PID. Its log goes to $PROGRAM_LOG if set.
 start_at_logon() {
   folder=$1
   shift
   printf 'logon\r\n' > "$folder/work/startup.dat"
-  own_home "$folder" env "$@" "$folder/nemoria" 2>/dev/null &
+  own_home "$folder" env "$@" "$folder/nemoria" 2>"${PROGRAM_LOG:-/dev/null}" &
   PID=$!
 }
 

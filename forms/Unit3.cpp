@@ -15,7 +15,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QScreen>
 
 namespace {
@@ -27,6 +29,10 @@ constexpr qint64 kSilentReplaySleepMs = 900;
 // A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
 // see TickTimer), waking once this long before its window opens to get ready to ring (PrepareToRing).
 constexpr qint64 kPrepareAheadMs = 30'000;
+
+// When each pop-up was decided, in Unix ms, for the burst benchmark: off unless asked for with
+// QT_LOGGING_RULES="nemoria.popup.debug=true".
+Q_LOGGING_CATEGORY(lcPopUp, "nemoria.popup", QtWarningMsg)
 
 } // namespace
 
@@ -274,6 +280,7 @@ void TForm3::SetTimerCell(const QString& remaining) {
 }
 
 void TForm3::PopUp() {
+    qCDebug(lcPopUp).noquote() << "pop-up asked at" << QDateTime::currentMSecsSinceEpoch();
     CreateControls(); // which centres the window first
     PlaceInCascade();
     // Show, raise and activate on top; no synthetic input that could press something elsewhere.
