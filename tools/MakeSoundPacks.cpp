@@ -2,8 +2,11 @@
 // of the eleven level sounds alarm_sound_level0.wav ... alarm_sound_level10.wav, ready to be copied
 // over work/alarm_sound.dat. Every pack has its own character; within a pack the levels are the same
 // sound, level 10 peaking 1 dB below full scale, each level 5 dB below the next, level 0 silent, and
-// every pack about as loud as the built-in sounds at the same level (within 2 dB, RMS). Each sound
-// lasts under a second, since a ringing alarm starts it again every second, and fades out at its end.
+// every pack as loud as the built-in sounds at the same level, as people hear them (BS.1770 loudness,
+// see Loudness.h). Each sound lasts under a second, since a ringing alarm starts it again every
+// second, and fades out at its end.
+#include "BuiltInBeeps.h"
+#include "Loudness.h"
 #include "WavWriter.h"
 
 #include <zip.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,59 @@ struct Pack {
     double (*Wave)(double);
 };
 
+// One ring of a wave (between -1 and 1) at an amplitude, as the samples the meter takes.
+std::vector<float> Ring(int frames, double amplitude, const std::function<double(double)>& wave) {
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int frame = 0; frame < frames; ++frame)
+        samples[static_cast<size_t>(frame)] =
+            static_cast<float>(amplitude * wave(static_cast<double>(frame) / WavWriter::kRate));
+    return samples;
+}
+
+// How much quieter than the built-in sound a pack may be made: people hear 1 dB as about the same.
+constexpr double kBelowTheBuiltInDb = 1.0;
+
+// A soft limiter: unchanged up to the knee, then bending towards 1 and never past it.
+double Limit(double x) {
+    constexpr double kKnee = 0.7;
+    const double size = std::abs(x);
+    const double limited = size <= kKnee ? size : kKnee + (1 - kKnee) * std::tanh((size - kKnee) / (1 - kKnee));
+    return std::copysign(limited, x);
+}
+
+// The pack's wave with its loudest moment at 1 and as loud as the built-in sound: a tone that dies away
+// (a bell, a chime) has its loudness in a few loud moments, so at the same peak it sounds quieter
+// than steady beeps. Its peaks are limited softly, with as much gain before the limiter as it takes.
+std::function<double(double)> AsLoudAsTheBuiltInSound(const Pack& pack) {
+    const int frames = static_cast<int>(pack.Seconds * WavWriter::kRate);
+    const auto faded = [&pack](double t) { return pack.Wave(t) * Release(pack.Seconds - t); };
+    double loudest = 0;
+    for (int frame = 0; frame < frames; ++frame)
+        loudest = std::max(loudest, std::abs(faded(static_cast<double>(frame) / WavWriter::kRate)));
+    const auto withGain = [faded, loudest](double gain) {
+        return [faded, loudest, gain](double t) { return Limit(gain * faded(t) / loudest) / Limit(gain); };
+    };
+    const double amplitude = WavWriter::LevelPeak(10) / 32768.0;
+    const double builtIn = Loudness::Ringing(Ring(BuiltInBeeps::kFrames, amplitude, BuiltInBeeps::Wave), WavWriter::kRate);
+    // Within a decibel of it: as little limiting as that takes, for the pack's own sound.
+    const double target = builtIn - kBelowTheBuiltInDb;
+    const auto loudness = [&](double gain) {
+        return Loudness::Ringing(Ring(frames, amplitude, withGain(gain)), WavWriter::kRate);
+    };
+    double low = 1.0, high = 16.0;
+    if (loudness(low) >= target) {
+        std::printf("%s: %.1f LUFS without limiting (the built-in sound: %.1f LUFS)\n", pack.Name, loudness(low), builtIn);
+        return withGain(low);
+    }
+    for (int step = 0; step < 30 && high - low > 1e-4; ++step) {
+        const double middle = (low + high) / 2;
+        (loudness(middle) < target ? low : high) = middle;
+    }
+    std::printf("%s: %+.1f dB before the limiter for %.1f LUFS (the built-in sound: %.1f LUFS)\n", pack.Name,
+                20 * std::log10(high), loudness(high), builtIn);
+    return withGain(high);
+}
+
 bool WritePack(const std::string& path, const Pack& pack) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -90,10 +147,7 @@ bool WritePack(const std::string& path, const Pack& pack) {
     sounds.reserve(11);
     // Each pack's loudest moment reaches the level's peak, as the built-in sounds do.
     const int frames = static_cast<int>(pack.Seconds * WavWriter::kRate);
-    double loudest = 0;
-    for (int frame = 0; frame < frames; ++frame)
-        loudest = std::max(loudest, std::abs(pack.Wave(static_cast<double>(frame) / WavWriter::kRate)));
-    const auto normalised = [&pack, loudest](double t) { return pack.Wave(t) * Release(pack.Seconds - t) / loudest; };
+    const std::function<double(double)> normalised = AsLoudAsTheBuiltInSound(pack);
     for (int level = 0; level <= 10; ++level) {
         sounds.push_back(WavWriter::Wav(frames, WavWriter::LevelPeak(level), normalised));
         zip_source_t* source = zip_source_buffer(archive, sounds.back().data(), sounds.back().size(), 0);

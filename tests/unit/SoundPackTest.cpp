@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "platform/WavImage.h"
+#include "tools/Loudness.h"
 
 #include <cmath>
 #include <cstring>
@@ -194,11 +195,13 @@ std::vector<qint16> Samples16(const WavImage& wav) {
     return samples;
 }
 
-double RmsDb(const std::vector<qint16>& samples) {
-    double sum = 0;
-    for (qint16 s : samples)
-        sum += double(s) * s;
-    return 10 * std::log10(sum / double(samples.size()) / (32768.0 * 32768.0));
+// How loud a stereo sound with both channels alike is as it rings, as people hear it (BS.1770).
+double RingingLoudness(const WavImage& wav) {
+    const std::vector<qint16> samples = Samples16(wav);
+    std::vector<float> mono;
+    for (size_t i = 0; i < samples.size(); i += size_t(wav.Channels))
+        mono.push_back(float(samples[i] / 32768.0));
+    return Loudness::Ringing(mono, int(wav.SampleRate));
 }
 
 int Peak(const std::vector<qint16>& samples) {
@@ -211,13 +214,13 @@ int Peak(const std::vector<qint16>& samples) {
 } // namespace
 
 // The free packs of the program folder load as a user's pack does, each with eleven level sounds of one
-// kind: level 0 silent, every level 5 dB above the one below, level 10 about as loud as the built-in
-// level 10, and every sound fading out to its end (one that stops mid-tone clicks at every ring).
+// kind: level 0 silent, every level 5 dB above the one below, level 10 as loud as the built-in level 10
+// as people hear it (BS.1770 loudness, within 2 dB), and every sound fading out to its end (one that stops mid-tone clicks at every ring).
 TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApartAsLoudAsTheBuiltInSounds) {
     QFile builtIn(QStringLiteral(SOUND_DIR "/alarm_sound_level10.wav"));
     ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
     const QByteArray builtInImage = builtIn.readAll();
-    const double builtInRms = RmsDb(Samples16(*ParseWavImage(builtInImage)));
+    const double builtInLoudness = RingingLoudness(*ParseWavImage(builtInImage));
     const QStringList packs = QDir(QStringLiteral(OPTIONAL_SOUNDS_DIR)).entryList({"*.dat"}, QDir::Files);
     ASSERT_GE(packs.size(), 2);
     for (const QString& pack : packs) {
@@ -227,7 +230,7 @@ TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApartAsLoudAsTheBuiltIn
         AlarmSounds sounds;
         SetupSounds(sounds);
         ASSERT_FALSE(sounds.UseBuiltInSounds);
-        double previous = 0;
+        double previous = 0, previousLoudness = 0;
         for (int level = 0; level <= 10; ++level) {
             SCOPED_TRACE(level);
             const std::optional<WavImage> wav = ParseWavImage(sounds.Images[level]);
@@ -240,16 +243,19 @@ TEST_F(SoundPackTest, EveryOptionalPackLoadsWithLevels5dBApartAsLoudAsTheBuiltIn
                 EXPECT_EQ(peak, 0);
                 continue;
             }
+            const double loudness = RingingLoudness(*wav);
             if (level > 1) {
                 EXPECT_NEAR(20 * std::log10(peak / previous), 5.0, 0.3);
+                EXPECT_NEAR(loudness - previousLoudness, 5.0, 0.3) << "as heard";
             }
             previous = peak;
+            previousLoudness = loudness;
             // Its last millisecond is all but silent.
             const size_t lastMs = size_t(wav->SampleRate / 1000 * wav->Channels);
             EXPECT_LE(Peak({samples.end() - qsizetype(lastMs), samples.end()}), std::max(2, peak / 20));
         }
         EXPECT_GT(previous, 32767 * 0.8) << "level 10 is not loud";
-        EXPECT_NEAR(RmsDb(Samples16(*ParseWavImage(sounds.Images[10]))), builtInRms, 2.0)
-            << "level 10 is not about as loud as the built-in level 10";
+        EXPECT_NEAR(previousLoudness, builtInLoudness, 2.0)
+            << "level 10 is not about as loud as the built-in level 10, as heard";
     }
 }
