@@ -110,16 +110,17 @@ void TForm3::ShowRestored(QObject* context, std::function<void()> drawn) {
 
 void TForm3::SetStatus(const QString& status) {
     Label1->setText(status);
-    Describe();
 }
 
-// What a screen reader is told of the window: its status and its notification text.
+// What a screen reader is told of the window besides its labels, which it reads itself when the alert
+// opens (the status, a sound that cannot be heard): the notification text, which is in a text box, and
+// for a window restored at the login, that it is one. The status told here as well was heard twice.
 void TForm3::Describe() {
-    QString status = FRestored ? QStringLiteral("復元された通知") : Label1->text();
-    if (SoundFailureLabel->isVisible())
-        status += u'\n' + SoundFailureLabel->text();
     const QString text = Memo1->toPlainText();
-    setAccessibleDescription(text.isEmpty() ? status : status + u'\n' + text);
+    if (!FRestored)
+        setAccessibleDescription(text);
+    else
+        setAccessibleDescription(text.isEmpty() ? QStringLiteral("復元された通知") : QStringLiteral("復元された通知\n") + text);
 }
 
 void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
@@ -366,7 +367,6 @@ void TForm3::ShowWhetherHeard(bool heard) {
     SoundFailureLabel->setVisible(!heard);
     if (!heard)
         qWarning().noquote() << "An alarm rings without sound: its sound cannot be played";
-    Describe();
 }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -76,8 +76,10 @@ xdotool type pasta
 set_timer_alarm "$MAIN" 2 "$RING_15S"
 wait_until sh -c "xdotool search --onlyvisible --name '^アラーム通知\$' >/dev/null 2>&1" || fail "the alarm did not pop up"
 tree
-told_like "^alert|アラーム通知|アラームが鳴動中です。\\\\npasta|" || fail "the alarm is not told as an alert with its status: $(grep '^alert' "$E2E_ROOT/tree")"
-pass "an alarm that pops up is told as an alert with its status and text"
+told_like "^alert|アラーム通知|pasta|" || fail "the alarm is not told as an alert with its text: $(grep '^alert' "$E2E_ROOT/tree")"
+told_like "^label|アラームが鳴動中です。|" || fail "the alarm's status is not a label of it"
+[ "$(grep -c 'アラームが鳴動中です。' "$E2E_ROOT/tree")" -eq 1 ] || fail "the alarm's status is told more than once"
+pass "an alarm that pops up is told as an alert with its status (once) and text"
 close_alarms_with_enter || fail "Enter did not close the alarm"
 
 # Back from the tray, the inputs start again from 設定方法選択, which has the focus.

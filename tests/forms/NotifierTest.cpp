@@ -390,18 +390,23 @@ TEST_F(NotifierTest, AClosedDailyAlarmKeepsNoWindowAndComesBackWhole) {
     EXPECT_EQ(notifier->Memo1->toPlainText(), QStringLiteral("起床"));
 }
 
-// A screen reader is told an alarm as an alert with its status and text, and each status as it comes;
-// a window the logon resume shows again says that it is restored, not that an alarm goes off.
+// A screen reader is told an alarm as an alert: its status as a label (a reader reads an alert's
+// labels), each status as it comes, and its text, which is in a text box, as its description, so that
+// nothing is heard twice; a window the logon resume shows again says that it is restored.
 TEST_F(NotifierTest, AScreenReaderIsToldTheAlarmsStatusAndText) {
     const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 59, 500), 15, kLevel5);
     TickTimer::TickAllForTest();
     ASSERT_TRUE(notifier->isVisible());
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(notifier.get());
     ASSERT_NE(spoken, nullptr);
+    QAccessibleInterface* status = QAccessible::queryAccessibleInterface(notifier->Label1);
+    ASSERT_NE(status, nullptr);
     EXPECT_EQ(spoken->role(), QAccessible::AlertMessage);
-    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("アラームが鳴動中です。\n起床"));
+    EXPECT_EQ(status->role(), QAccessible::StaticText);
+    EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("アラームが鳴動中です。"));
+    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("起床"));
     QTest::mouseClick(notifier->Button1, Qt::LeftButton);
-    EXPECT_EQ(spoken->text(QAccessible::Description), QStringLiteral("アラームを停止しました。\n起床"));
+    EXPECT_EQ(status->text(QAccessible::Name), QStringLiteral("アラームを停止しました。"));
 
     const auto restored = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 8, 0), 15, kLevel5);
     bool drawn = false;
@@ -510,11 +515,11 @@ TEST_F(NotifierTest, ARingThatCannotBeHeardSaysSo) {
     TickTimer::TickAllForTest();
     Tick();
     EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+    // A label of the alert, which a screen reader reads with the others when it opens.
     EXPECT_TRUE(notifier->SoundFailureLabel->isVisible());
-    EXPECT_TRUE(notifier->accessibleDescription().contains(QStringLiteral("音を出せません")));
+    EXPECT_TRUE(notifier->SoundFailureLabel->text().contains(QStringLiteral("音を出せません")));
     SoundChannel::Instance().SetRecordedPlayResultForTest(true);
     Tick();
     Tick();
     EXPECT_FALSE(notifier->SoundFailureLabel->isVisible());
-    EXPECT_FALSE(notifier->accessibleDescription().contains(QStringLiteral("音を出せません")));
 }
