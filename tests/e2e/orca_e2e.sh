@@ -1,0 +1,86 @@
+#!/bin/sh
+# What Orca, the desktop's screen reader, really says of the program (its speech, read from its debug
+# log), run inside dbus-run-session and xvfb-run by CTest, driven from the keyboard alone:
+# - Tab to the ringing-time group: the group's own caption 鳴動時間選択, not the outer one's;
+# - Down and Up on the closed repeat choice: each item it moves to;
+# - the close question (Alt+F4): its text, once;
+# - an alarm that pops up: its status and its text, each once.
+set -eu
+BUILT="$1"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+
+start_desktop
+wait_for_tray
+export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+  || fail "no accessibility bus"
+SPOKEN="$E2E_ROOT/orca.log"
+mkdir -p "$E2E_ROOT/orca"
+"$HERE/orca_speech.py" "$SPOKEN" "$E2E_ROOT/orca" &
+wait_until grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$SPOKEN" || fail "Orca did not start"
+# What Orca has said since the mark, one utterance a line.
+said_since() { sed -n "/$1/,\$p" "$SPOKEN" | sed -n "s/.*SPEECH OUTPUT: '\\([^']*\\).*/\\1/p"; }
+mark() { echo "=== $1" >> "$SPOKEN"; }
+said() { said_since "=== $1" | grep -qxF "$2"; }
+said_times() { said_since "=== $1" | grep -cF "$2" || true; }
+
+PROGRAM=$(new_program_folder "$BUILT")
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appear"
+wait_until grep -q "SPEECH OUTPUT: '設定方法選択.'" "$SPOKEN" || fail "the first group was not told by its caption"
+pass "the main window's first group told as 設定方法選択"
+
+# 時, 分, the repeat choice.
+for _ in 1 2 3; do xdotool key Tab; sleep 0.5; done
+wait_until grep -q "SPEECH OUTPUT: '通知の種類 combo box.'" "$SPOKEN" || fail "Tab did not reach 通知の種類"
+mark down
+xdotool key Down
+wait_until said down '毎日通知する.' || fail "Down on the repeat choice said nothing of 毎日通知する: $(said_since '=== down' | tr '\n' '/')"
+mark up
+xdotool key Up
+wait_until said up '今回のみ通知する.' || fail "Up on the repeat choice said nothing of 今回のみ通知する"
+pass "Down and Up on the closed repeat choice tell the item"
+
+mark group
+xdotool key Tab
+wait_until said group '鳴動時間選択.' || fail "the ringing-time group is not told by its caption: $(said_since '=== group' | tr '\n' '/')"
+pass "the ringing-time group told as 鳴動時間選択"
+
+mark question
+close_window "$MAIN"
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no close question"
+wait_until said question 'アプリケーションを終了します。' || fail "the close question's text was not said"
+sleep 1
+[ "$(said_times question 'アプリケーションを終了します。')" -eq 1 ] || fail "the close question's text was said more than once"
+pass "the close question's text is said once"
+xdotool windowactivate --sync "$BOX" key Escape
+wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "Escape did not answer the close question"
+
+# A timer of 2 s with a text, which pops up its alarm.
+xdotool windowactivate --sync "$MAIN"
+click_in "$MAIN" $MEMO
+wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^text|通知文|.*|focused\$'" || fail "a click on the text box did not give it the focus"
+xdotool type --delay 100 pasta
+wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^text|通知文|'" || true
+mark alarm
+# As set_timer_alarm does, but with clicks on the seconds' up arrow rather than typed digits, which
+# went missing in one run of two while Orca ran, and with each choice awaited.
+EDIT4_UP="136 223"
+focused() { "$HERE/atspi_tree.py" "$RUNNING" | grep -q "^$1|.*|focused\$"; }
+click_in "$MAIN" $TIMER_METHOD
+wait_until focused 'radio button|タイマにて設定する' || fail "a click did not choose タイマにて設定する"
+for _ in 1 2; do click_in "$MAIN" $EDIT4_UP; done
+click_in "$MAIN" $RING_15S
+wait_until focused 'radio button|約15秒' || fail "a click did not choose 約15秒"
+for _ in 1 2 3 4 5; do click_in "$MAIN" $PLUS; done
+click_in "$MAIN" $EXECUTE
+QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question after 実行"
+xdotool windowactivate --sync "$QUESTION" key Return
+wait_until said alarm 'alert アラーム通知.' || fail "the alarm was not said as an alert"
+wait_until said alarm 'pasta.' || fail "the alarm's text was not said: $(said_since '=== alarm' | tr '\n' '/')"
+[ "$(said_times alarm 'アラームが鳴動中です。')" -eq 1 ] || fail "the alarm's status was not said once: $(said_since '=== alarm' | tr '\n' '/')"
+pass "the alarm is said as an alert, its status and its text once each"
+close_alarms_with_enter || fail "Enter did not close the alarm"
+kill "$RUNNING"
+echo "e2e orca: all passed"
