@@ -29,6 +29,8 @@ constexpr qint64 kSilentReplaySleepMs = 900;
 // A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
 // see TickTimer), waking once this long before its window opens to get ready to ring (PrepareToRing).
 constexpr qint64 kPrepareAheadMs = 30'000;
+// How long past its time the sound driver started for an alarm waits for its first ring.
+constexpr qint64 kPreparedMarginMs = 10'000;
 
 // When each pop-up was decided, in Unix ms, for the burst benchmark: off unless asked for with
 // QT_LOGGING_RULES="nemoria.popup.debug=true".
@@ -251,12 +253,14 @@ void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
 // An alarm about to pop up gets ready in the quiet before its time: its window is built, with its
 // native window, now and not at the pop-up. With a hundred alarms due in the same minute, building
 // each one as it popped up put the last ones a second late; the pop-up then only places and shows it.
-// The sound output is left alone: the first ring opens it within tens of milliseconds, and an output
-// held open before the alarm cost the sound server as much as ringing.
+// One that will ring has the sound driver started too, but no output opened: the first ring then only
+// opens its stream (an output held open before the alarm cost the sound server as much as ringing).
 void TForm3::PrepareToRing() {
     CreateControls();
     if (!testAttribute(Qt::WA_WState_Created))
         create();
+    if (FRingTicks != 0 && !FRingSound.IsNull())
+        SoundChannel::Instance().PrepareOutput(kPrepareAheadMs + kLeadMs + kPreparedMarginMs);
 }
 
 bool TForm3::AlarmTimeHasCome(TDateTime now) {

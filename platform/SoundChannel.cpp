@@ -47,6 +47,8 @@ constexpr qint64 kQuietAfterMs = 5'000;
 constexpr std::chrono::milliseconds kSilentOutputIsLost{1'500};
 // How often a sound that must be heard tries again to open an output that failed.
 constexpr qint64 kRetryAfterFailureMs = 2'000;
+// The longest a driver started ahead of an alarm waits for it.
+constexpr qint64 kLongestPrepareMs = 120'000;
 
 // The channel's times are Now()'s, in ms, which a test can set. A clock set back counts as time passed.
 qint64 NowMs() {
@@ -99,6 +101,28 @@ bool SoundChannel::OpenOutput() {
 // server also speaks), ALSA and the rest. A choice that names no driver, or a server that cannot be
 // reached (PULSE_SERVER pointing nowhere), must not leave every alarm silent while another way sounds.
 bool SoundChannel::OpenOnSomeDriver() {
+    // A driver started ahead (PrepareOutput) only has its output to open.
+    if (FAudioStarted) {
+        if (OpenDevice()) {
+            FDriver = FSdl->SDL_GetCurrentAudioDriver();
+            return true;
+        }
+        CloseOutput();
+    }
+    if (!StartSdl())
+        return false;
+    QList<QByteArray> tried;
+    for (const QByteArray& driver : DriverOrder()) {
+        if (tried.contains(driver))
+            continue;
+        tried << driver;
+        if (OpenOn(driver.constData()))
+            return true;
+    }
+    return false;
+}
+
+bool SoundChannel::StartSdl() {
     if (!FSdl) {
         FSdl = LoadSdlLibrary();
         if (!FSdl)
@@ -110,35 +134,64 @@ bool SoundChannel::OpenOnSomeDriver() {
         FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, name.constData());
         FSdl->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, name.constData());
     }
-    QList<QByteArray> tried;
-    for (const QByteArray& driver :
-         {qgetenv("SDL_AUDIODRIVER"), FDriver, QByteArray("pipewire"), QByteArray("pulseaudio"), QByteArray("alsa"),
-          QByteArray("sndio"), QByteArray("dsp")}) {
-        if (driver.isEmpty() || tried.contains(driver))
-            continue;
-        tried << driver;
-        if (OpenOn(driver.constData()))
-            return true;
-    }
-    return false;
+    return true;
 }
 
-// Starts SDL's audio on the driver and opens its default output; on a failure nothing of it stays.
-bool SoundChannel::OpenOn(const char* driver) {
+QList<QByteArray> SoundChannel::DriverOrder() const {
+    QList<QByteArray> order;
+    for (const QByteArray& driver :
+         {qgetenv("SDL_AUDIODRIVER"), FDriver, QByteArray("pipewire"), QByteArray("pulseaudio"), QByteArray("alsa"),
+          QByteArray("sndio"), QByteArray("dsp")})
+        if (!driver.isEmpty())
+            order << driver;
+    return order;
+}
+
+// Starts SDL's audio on the driver, if it has an output; on a failure nothing of it stays.
+bool SoundChannel::StartDriver(const char* driver) {
     // Over the environment's SDL_AUDIODRIVER, which a plain hint does not override.
     FSdl->SDL_SetHintWithPriority("SDL_AUDIODRIVER", driver, SDL_HINT_OVERRIDE);
     if (FSdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     FAudioStarted = true;
-    const QByteArray started = FSdl->SDL_GetCurrentAudioDriver();
     // A PipeWire server without an output (one run for screen sharing beside PulseAudio) would take
     // the sound where nobody hears it.
-    if ((started == "pipewire" && FSdl->SDL_GetNumAudioDevices(0) <= 0) || !OpenDevice()) {
+    if (QByteArray(FSdl->SDL_GetCurrentAudioDriver()) == "pipewire" && FSdl->SDL_GetNumAudioDevices(0) <= 0) {
         CloseOutput();
         return false;
     }
-    FDriver = started;
     return true;
+}
+
+// Starts SDL's audio on the driver and opens its default output; on a failure nothing of it stays.
+bool SoundChannel::OpenOn(const char* driver) {
+    if (!StartDriver(driver))
+        return false;
+    if (!OpenDevice()) {
+        CloseOutput();
+        return false;
+    }
+    FDriver = FSdl->SDL_GetCurrentAudioDriver();
+    return true;
+}
+
+void SoundChannel::PrepareOutput(qint64 forMs) {
+    if (Recorded(SoundRequest::Prepare, {}))
+        return;
+    FPreparedUntil = StillPrepared() ? std::max(FPreparedUntil, NowMs() + forMs) : NowMs() + forMs;
+    if (!FQuietTimer || !FQuietTimer->isActive() || FQuietTimer->remainingTime() < forMs)
+        StartQuietTimer(forMs);
+    if (FAudioStarted || (FFailedAt != 0 && !Passed(FFailedAt, kRetryAfterFailureMs)) || !StartSdl())
+        return;
+    for (const QByteArray& driver : DriverOrder())
+        if (StartDriver(driver.constData()))
+            return;
+}
+
+// Within the time asked by PrepareOutput; a clock set back by more than that ends it.
+bool SoundChannel::StillPrepared() const {
+    const qint64 left = FPreparedUntil - NowMs();
+    return left > 0 && left <= kLongestPrepareMs;
 }
 
 // Opens the device paused: the first callback after the sound is set already carries it.
@@ -256,7 +309,7 @@ void SoundChannel::PlayNoStop(const SoundSource& source) {
         Start(Converted(source), false);
 }
 
-void SoundChannel::StartQuietTimer() {
+void SoundChannel::StartQuietTimer(qint64 afterMs) {
     if (!FQuietTimer && QCoreApplication::instance()) {
         FQuietTimer = new QTimer(QCoreApplication::instance());
         FQuietTimer->setSingleShot(true);
@@ -264,12 +317,21 @@ void SoundChannel::StartQuietTimer() {
         QObject::connect(FQuietTimer, &QTimer::timeout, [this] { CloseWhenQuiet(); });
     }
     if (FQuietTimer)
-        FQuietTimer->start(int(kQuietAfterMs));
+        FQuietTimer->start(int(std::max(afterMs, kQuietAfterMs)));
 }
 
 void SoundChannel::CloseWhenQuiet() {
-    if (FDevice == 0)
+    // A driver started for an alarm that has not rung (yet) stays until its time has passed.
+    if (FDevice == 0) {
+        if (!FAudioStarted)
+            return;
+        if (StillPrepared()) {
+            StartQuietTimer(FPreparedUntil - NowMs());
+            return;
+        }
+        CloseOutput();
         return;
+    }
     // A sound that plays is never cut, however long ago it started (a long sound of a pack).
     if (AudibleSoundPlays() || !Passed(FLastPlay, kQuietAfterMs)) {
         StartQuietTimer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -23,7 +24,7 @@ struct SoundSource {
 
 // One request made of the channel, as recorded for a test.
 struct SoundRequest {
-    enum Kind { Play, PlayNoStop, Stop };
+    enum Kind { Play, PlayNoStop, Stop, Prepare };
     Kind Request = Stop;
     SoundSource Source;
     bool operator==(const SoundRequest&) const = default;
@@ -62,9 +63,18 @@ public:
     void Stop();
 
     bool IsOpen() const { return FDevice != 0; }
+    // Whether SDL's audio runs on a driver (with or without an output).
+    bool DriverStarted() const { return FAudioStarted; }
     bool IsPlaying();
     // Opens the output now unless it is open; whether one is open.
     bool OpenOutputNow();
+    // An alarm will ring within forMs: SDL is loaded and its audio started now, on the driver that has
+    // an output, with no stream yet (which would cost the sound server as much as ringing), so that the
+    // ring only opens the stream. Starting a driver takes from ten milliseconds on a quiet machine to a
+    // hundred on a busy one (PipeWire's: its library, its configuration, the server's first answers),
+    // which the first ring would otherwise wait for. The driver is ended again at the first quiet
+    // check after forMs if nothing was played.
+    void PrepareOutput(qint64 forMs);
     // The steady clock's time when the first sample of the latest sound went to the device; zero before.
     std::chrono::steady_clock::time_point FirstSampleTime();
 
@@ -78,7 +88,14 @@ private:
     // Opens the output unless it is open; after a failure only once a few seconds have passed.
     bool OpenOutput();
     bool OpenOnSomeDriver();
-    void StartQuietTimer();
+    // Loads SDL (once); false when it cannot be.
+    bool StartSdl();
+    // The drivers to try, in order: the user's choice, the one that worked last, then the others.
+    QList<QByteArray> DriverOrder() const;
+    bool StartDriver(const char* driver);
+    bool StillPrepared() const;
+    // Closes an idle output (or ends a driver started ahead) after a quiet while of at least afterMs.
+    void StartQuietTimer(qint64 afterMs = 0);
     bool OpenOn(const char* driver);
     bool OpenDevice();
     void CloseOutput();
@@ -96,6 +113,7 @@ private:
     std::vector<SoundRequest> FRecorded;
     const SdlLibrary* FSdl = nullptr;
     bool FAudioStarted = false;
+    qint64 FPreparedUntil = 0; // Now() in ms until which a started driver without an output stays
     QByteArray FDriver;   // the SDL driver that last opened an output, tried first the next time
     qint64 FFailedAt = 0; // Now() of the latest failure to open, in ms; 0 while the output opens
     qint64 FLastPlay = 0; // Now() of the latest audible sound's start, in ms

@@ -61,6 +61,38 @@ TDateTime TimeOfDay(int h, int mi) {
 
 } // namespace
 
+// An alarm that will ring has the sound driver started ahead of it (no output yet), so that its first
+// ring only opens the output; a silent one, one that does not ring that day and one still far away do
+// not.
+TEST_F(NotifierTest, AnAlarmAboutToRingHasTheSoundDriverStartedAhead) {
+    const struct {
+        const char* What;
+        AlarmKind Kind;
+        TDateTime Alarm;
+        QDateTime Now;
+        int RingSeconds;
+        SoundSource Sound;
+        bool Prepares;
+    } cases[] = {
+        {"daily, 20 s ahead", akDaily, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 40), 15, kLevel5, true},
+        {"silent", akDaily, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 40), 0, kLevel5, false},
+        {"without a sound", akDaily, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 40), 15, {}, false},
+        {"weekdays, on a Saturday", akWeekdays, TimeOfDay(7, 30), At(2026, 12, 19, 7, 29, 40), 15, kLevel5, false},
+        {"an hour ahead", akOnce, TimeOfDay(8, 30), At(2026, 12, 16, 7, 29, 40), 15, kLevel5, false},
+        {"a timer of 20 s", akTimer, EncodeTime(0, 0, 20, 0), At(2026, 12, 16, 7, 29, 40), 15, kLevel5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto notifier = Armed(c.Kind, c.Alarm, c.Now, c.RingSeconds, c.Sound);
+        Tick();
+        const std::vector<SoundRequest> requests = AlarmSounds();
+        const bool prepared = std::any_of(requests.begin(), requests.end(), [](const SoundRequest& request) {
+            return request.Request == SoundRequest::Prepare;
+        });
+        EXPECT_EQ(prepared, c.Prepares);
+    }
+}
+
 TEST_F(NotifierTest, EachKindPopsUpExactlyInsideItsTriggerWindow) {
     const TDateTime onDate = EncodeDate(2026, 12, 16) + TimeOfDay(10, 20);
     const struct {

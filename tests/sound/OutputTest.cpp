@@ -95,3 +95,33 @@ TEST_F(SoundChannelOutput, AFailedOpenIsTriedAgainByALaterSoundEveryFewSeconds) 
     PlayLevel5();
     EXPECT_TRUE(FChannel.IsPlaying()) << "the sound after the retry time did not open the output";
 }
+
+// An alarm about to ring starts the driver ahead, with no output (no stream for the server to serve);
+// its ring then only opens the output. Nothing played by the time asked for: the driver is ended.
+TEST_F(SoundChannelOutput, ADriverStartedAheadOfAnAlarmWaitsForItsRingOrItsTime) {
+    FChannel.PrepareOutput(40'000);
+    EXPECT_TRUE(FChannel.DriverStarted());
+    EXPECT_FALSE(FChannel.IsOpen()) << "no stream before the ring";
+    Clock::AdvanceForTest(30'000);
+    FChannel.CloseWhenQuiet();
+    EXPECT_TRUE(FChannel.DriverStarted()) << "ended before the alarm's time";
+    PlayLevel5();
+    EXPECT_TRUE(FChannel.IsPlaying());
+    FChannel.Stop();
+    Clock::AdvanceForTest(15'000);
+    FChannel.CloseWhenQuiet();
+    EXPECT_FALSE(FChannel.IsOpen());
+    EXPECT_FALSE(FChannel.DriverStarted()) << "the driver stayed after the ring and its quiet while";
+
+    FChannel.PrepareOutput(40'000);
+    ASSERT_TRUE(FChannel.DriverStarted());
+    Clock::AdvanceForTest(41'000);
+    FChannel.CloseWhenQuiet();
+    EXPECT_FALSE(FChannel.DriverStarted()) << "the driver stayed for an alarm that never rang";
+
+    // A clock set back far ends it too.
+    FChannel.PrepareOutput(40'000);
+    Clock::AdvanceForTest(-3'600'000);
+    FChannel.CloseWhenQuiet();
+    EXPECT_FALSE(FChannel.DriverStarted());
+}
