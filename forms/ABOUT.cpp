@@ -1,7 +1,6 @@
 #include "forms/ABOUT.h"
 
 #include "forms/MenuImages.h"
-#include "platform/desktop/CaptionButtons.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "resources/Version.h"
 
@@ -24,9 +23,4 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
 
 void TAboutBox::OKButtonClick() {
     close();
-}
-
-void TAboutBox::showEvent(QShowEvent* event) {
-    ShowNoCaptionButtons(this);
-    QDialog::showEvent(event);
 }

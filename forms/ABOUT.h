@@ -12,9 +12,6 @@ public:
 
 public slots:
     void OKButtonClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TAboutBox* AboutBox;

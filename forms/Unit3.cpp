@@ -6,7 +6,6 @@
 #include "forms/Unit2.h"
 #include "platform/Integer.h"
 #include "platform/desktop/AccessibleRole.h"
-#include "platform/desktop/CaptionButtons.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/UnseenWindowGuard.h"
 #include "platform/desktop/WindowFront.h"
@@ -374,7 +373,6 @@ void TForm3::ShowWhetherHeard(bool heard) {
 }
 
 void TForm3::showEvent(QShowEvent* event) {
-    ShowNoCaptionButtons(this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

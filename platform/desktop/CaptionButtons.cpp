@@ -5,20 +5,31 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
 // The _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
 constexpr uint32_t kHintsFunctions = 1u << 0;
 constexpr uint32_t kHintsDecorations = 1u << 1;
+constexpr uint32_t kFunctionResize = 1u << 1;
 constexpr uint32_t kFunctionMove = 1u << 2;
+constexpr uint32_t kFunctionMinimise = 1u << 3;
+constexpr uint32_t kFunctionMaximise = 1u << 4;
+constexpr uint32_t kFunctionClose = 1u << 5;
 constexpr uint32_t kDecorationBorder = 1u << 1;
+constexpr uint32_t kDecorationResizeHandle = 1u << 2;
 constexpr uint32_t kDecorationTitle = 1u << 3;
+constexpr uint32_t kDecorationMenu = 1u << 4;
+constexpr uint32_t kDecorationMinimise = 1u << 5;
+constexpr uint32_t kDecorationMaximise = 1u << 6;
 
 } // namespace
 
-void ShowNoCaptionButtons(QWidget* window) {
+void ShowOnlyItsCaptionButtons(QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    if ((type != Qt::Window && type != Qt::Dialog) || (flags & Qt::FramelessWindowHint))
+        return;
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
@@ -27,8 +38,26 @@ void ShowNoCaptionButtons(QWidget* window) {
     static const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE)
         return;
-    const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove, kDecorationBorder | kDecorationTitle,
-                               0, 0};
+    const bool resizable = window->minimumSize() != window->maximumSize();
+    uint32_t functions = kFunctionMove;
+    uint32_t decorations = kDecorationBorder | kDecorationTitle;
+    if (resizable) {
+        functions |= kFunctionResize;
+        decorations |= kDecorationResizeHandle;
+    }
+    if (flags & Qt::WindowMinimizeButtonHint) {
+        functions |= kFunctionMinimise;
+        decorations |= kDecorationMinimise;
+    }
+    if (resizable && (flags & Qt::WindowMaximizeButtonHint)) {
+        functions |= kFunctionMaximise;
+        decorations |= kDecorationMaximise;
+    }
+    if (flags & Qt::WindowCloseButtonHint)
+        functions |= kFunctionClose;
+    if (flags & Qt::WindowSystemMenuHint)
+        decorations |= kDecorationMenu;
+    const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, atom, 32, 5, hints);
     xcb_flush(connection);
 }

@@ -2,9 +2,13 @@
 
 class QWidget;
 
-// A window with a title bar but no caption buttons (minimise, maximise, close), where the window
-// manager honours the Motif hints: the window may be moved, and nothing else. Call it whenever the
-// window is about to be shown (Qt writes its own hints when it creates the native window, which sets
-// functions but no decorations, so that such a manager draws every button). Elsewhere it does nothing;
-// the window still handles the requests of the buttons a manager draws anyway.
-void ShowNoCaptionButtons(QWidget* window);
+// Tells the window manager, in the Motif hints, exactly the caption buttons and functions a window
+// has: moving always; minimising and closing where its flags ask for those buttons; resizing and
+// maximising only for a window whose size is not fixed, and none of them for one without buttons
+// (an alarm, the About box). Qt writes its own hints when it makes the native window: they allow
+// resizing a window of fixed size, and everything to one without buttons, so that a manager that
+// honours them drew a maximise that does nothing, or every button on an alarm. Called for every
+// window as it is shown (Application::notify); does nothing off X11, for a frameless or pop-up window,
+// or for one not yet created. A manager that ignores some of the hints (openbox keeps minimise and
+// close on every window) still has its requests handled by the window.
+void ShowOnlyItsCaptionButtons(QWidget* window);

@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/Exception.h"
+#include "platform/desktop/CaptionButtons.h"
 #include "platform/desktop/DesktopFileName.h"
 #include "platform/desktop/X11Connection.h"
 #include "platform/widgets/MessageBox.h"
@@ -89,6 +90,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (event->type() == QEvent::WinIdChange && receiver->isWidgetType() &&
             static_cast<QWidget*>(receiver)->isWindow())
             NameDesktopFile(static_cast<QWidget*>(receiver));
+        // As every window is shown, before it is mapped: Qt writes its own hints when it (re)makes the
+        // native window.
+        if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
+            ShowOnlyItsCaptionButtons(static_cast<QWidget*>(receiver));
         if (IsEnterOnAFocusedButton(receiver, event)) {
             static_cast<QPushButton*>(receiver)->click();
             return true;

@@ -15,6 +15,9 @@ PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & FIRST=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 pass "main window shown"
+# Move, minimise and close; no resize or maximise for a window of fixed size.
+xprop -id "$MAIN" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x2c, 0x3a, 0x0, 0x0$' \
+  || fail "the main window's Motif hints: $(xprop -id "$MAIN" _MOTIF_WM_HINTS)"
 # The desktop finds the launcher (nemoria.desktop) by the window: its name and icon, not "nemoria".
 for property in _GTK_APPLICATION_ID _KDE_NET_WM_DESKTOP_FILE; do
   xprop -id "$MAIN" "$property" | grep -q '= "nemoria"$' || fail "the main window names no desktop file in $property"
@@ -72,6 +75,8 @@ xdotool windowactivate --sync "$MAIN" key alt+h
 sleep 0.5
 xdotool key f
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "url.dat as a named pipe: no box (the program hangs)"
+# A box moves and closes, nothing else.
+xprop -id "$BOX" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x1a, 0x0, 0x0$' || fail "a box's Motif hints: $(xprop -id "$BOX" _MOTIF_WM_HINTS)"
 xdotool windowactivate --sync "$BOX" key Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "url.dat: the box stayed"
 kill -0 "$PIPED" || fail "url.dat as a named pipe ended the program"
