@@ -3,14 +3,15 @@
 fail() { echo "e2e FAIL: $*" >&2; exit 1; }
 pass() { echo "e2e ok: $*"; }
 
-# A window manager and an XEmbed tray (none with --no-tray), and private HOME and XDG folders for the run.
+# A window manager (openbox, or the command in WINDOW_MANAGER) and an XEmbed tray (none with
+# --no-tray), and private HOME and XDG folders for the run.
 start_desktop() {
   E2E_ROOT=$(mktemp -d)
   export HOME="$E2E_ROOT/home" XDG_CONFIG_HOME="$E2E_ROOT/config" XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
-  openbox >/dev/null 2>&1 &
+  ${WINDOW_MANAGER:-openbox} >/dev/null 2>&1 &
   sleep 1
   [ "${1:-}" = --no-tray ] || start_tray
   trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT

@@ -1,0 +1,82 @@
+#!/bin/sh
+# The program on Debian's own XFCE (xfwm4, and xfce4-panel with its notification area, which is a
+# StatusNotifierItem host), run by CTest inside dbus-run-session and xvfb-run:
+# - a logon start with the panel up 3 s after the program: the window goes into the panel, never
+#   minimised;
+# - activating the item brings the window back; a minimise puts it into the panel again;
+# - after a panel restart the item is back, and activating it brings the window back;
+# - an alarm: xfwm4 allows it no minimise or maximise (it has no caption buttons).
+set -eu
+BUILT="$1"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+export SDL_AUDIODRIVER=dummy
+
+WINDOW_MANAGER="xfwm4 --compositor=off" start_desktop --no-tray
+start_panel() {
+  xfce4-panel >/dev/null 2>&1 &
+  PANEL=$!
+}
+stop_panel() {
+  xfce4-panel --quit >/dev/null 2>&1 || kill "$PANEL"
+  wait "$PANEL" 2>/dev/null || true
+}
+# The items the panel's watcher holds ("service/path"), one a line.
+items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems \
+    2>/dev/null | sed -n 's/.*string "\(.*\)".*/\1/p'
+}
+item_registered() { [ -n "$(items)" ]; }
+# The helpers' tray is this panel (set_timer_alarm waits for the window to go into it).
+tray_icon_present() { item_registered; }
+# A left click on the item, as the panel tells it to the program.
+activate_item() {
+  local item
+  item=$(items | head -n 1)
+  dbus-send --session --type=method_call --dest="${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem.Activate \
+    int32:0 int32:0
+}
+main_hidden() { ! window_viewable "$(main_window_id)"; }
+
+PROGRAM=$(new_program_folder "$BUILT")
+printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
+
+# --- a logon start, the panel 3 s later ----------------------------------------------------------
+printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
+"$PROGRAM/nemoria" & RUNNING=$!
+sleep 3
+start_panel
+wait_until item_registered || fail "logon start: no item in the panel that came 3 s later"
+MAIN=$(main_window_id) || fail "no main window"
+wait_until main_hidden || fail "logon start: the main window is on screen"
+window_iconic "$MAIN" && fail "logon start: the main window was minimised although the panel came"
+pass "logon start: the window went into the panel that came 3 s later, never minimised"
+
+activate_item
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "activating the item did not bring the window back"
+pass "activating the item brings the window back"
+minimise_into_tray "$MAIN" item_registered
+wait_until main_hidden || fail "a minimise left the main window on screen"
+pass "a minimise puts the window into the panel"
+
+# --- a panel restart -----------------------------------------------------------------------------
+stop_panel
+start_panel
+wait_until item_registered || fail "after a panel restart the item did not come back"
+activate_item
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "after a panel restart activating the item did nothing"
+pass "after a panel restart the item is back and brings the window back"
+
+# --- an alarm's caption buttons ------------------------------------------------------------------
+set_timer_alarm "$MAIN" 2 "$RING_15S"
+ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
+ACTIONS=$(xprop -id "$ALARM" _NET_WM_ALLOWED_ACTIONS)
+echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "xfwm4 did not read the alarm's actions: $ACTIONS"
+# xfwm4 keeps the close action (Alt+F4, which the alarm takes as its Part says) but draws no button
+# for it, as a screenshot shows; minimise and maximise it drops.
+! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE)' || fail "the alarm may be minimised or maximised: $ACTIONS"
+pass "xfwm4 allows the alarm no minimise or maximise"
+close_alarms_with_enter || fail "Enter did not close the alarm"
+kill "$RUNNING"
+echo "e2e xfce: all passed"
