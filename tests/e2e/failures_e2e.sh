@@ -39,9 +39,9 @@ xdotool windowactivate --sync "$MAIN" key alt+l
 sleep 0.5
 xdotool key s
 LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "no list window"
-rows() { "$HERE/atspi_tree.py" "$RUNNING" 'アラーム通知リスト' | grep -c "|$1|" || true; }
-wait_until sh -c "[ \"\$('$HERE/atspi_tree.py' $RUNNING 'アラーム通知リスト' | grep -c '|起床|')\" -ge 1 ]" \
-  || fail "the list window shows no row of 起床"
+# Whether the list window shows a row of the alarm with this text, as a screen reader reads it.
+has_row() { "$HERE/atspi_tree.py" "$RUNNING" 'アラーム通知リスト' | grep -q "|$1|"; }
+wait_until has_row 起床 || fail "the list window shows no row of 起床"
 click_in "$LIST" $LIST_ROW2
 click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
@@ -52,8 +52,8 @@ ERROR=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no box for the list t
 xdotool windowactivate --sync "$ERROR" key Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $ERROR" || fail "the box did not close"
 cmp -s "$E2E_ROOT/list-before" "$PROGRAM/work/alarm_notification_list.dat" || fail "the list file changed"
-[ "$(rows 起床)" -ge 1 ] || fail "the row of the alarm that could not be removed went from the list window"
-[ "$(rows 会議)" -ge 1 ] || fail "the other row went from the list window"
+has_row 起床 || fail "the row of the alarm that could not be removed went from the list window"
+has_row 会議 || fail "the other row went from the list window"
 pass "a removal on a full disk: a box, the file, both rows kept"
 [ "$(date +%H:%M)" != "$AT" ] || fail "the steps took until the alarm's minute"
 while [ "$(date +%H:%M)" != "$AT" ]; do sleep 0.2; done
