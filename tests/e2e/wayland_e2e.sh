@@ -25,7 +25,10 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
   || fail "no accessibility bus"
 
 tree() { "$HERE/atspi_tree.py" "$RUNNING" > "$E2E_ROOT/tree"; }
-alarm_ringing() { tree && grep -q '^alert|アラーム通知|アラームが鳴動中です。\\n起床|' "$E2E_ROOT/tree"; }
+# The alarm window told with its text, and its status label ringing.
+alarm_ringing() {
+  tree && grep -q '^alert|アラーム通知|起床|' "$E2E_ROOT/tree" && grep -q '^label|アラームが鳴動中です。|' "$E2E_ROOT/tree"
+}
 list_empty() { [ ! -s "$PROGRAM/work/alarm_notification_list.dat" ]; }
 
 # Types a key into the session, as a person at its keyboard does: weston gives it to the window that
