@@ -125,7 +125,8 @@ std::function<double(double)> AsLoudAsTheBuiltInSound(const Pack& pack) {
     };
     double low = 1.0, high = 16.0;
     if (loudness(low) >= target) {
-        std::printf("%s: %.1f LUFS without limiting (the built-in sound: %.1f LUFS)\n", pack.Name, loudness(low), builtIn);
+        std::printf("%s: %.1f LUFS with no gain before the limiter (the built-in sound: %.1f LUFS)\n", pack.Name,
+                    loudness(low), builtIn);
         return withGain(low);
     }
     for (int step = 0; step < 30 && high - low > 1e-4; ++step) {
