@@ -11,9 +11,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 
 start_desktop
 wait_for_tray
-export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-  || fail "no accessibility bus"
+export SDL_AUDIODRIVER=dummy
+start_accessibility_bus
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appear"
@@ -21,10 +20,7 @@ MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appe
 for run in $(seq 1 "$RUNS"); do
   set_timer_alarm "$MAIN" 10 "$RING_NONE"
   MAIN=$(main_window_from_tray)
-  xdotool windowactivate --sync "$MAIN" key alt+l
-  sleep 0.5
-  xdotool key s
-  LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "run $run: no list window"
+  LIST=$(open_list_window "$MAIN")
   "$HERE/countdown_sampler.py" "$RUNNING" > "$E2E_ROOT/countdown"
   tr '\n' ' ' < "$E2E_ROOT/countdown"; echo
   [ "$(tail -n 1 "$E2E_ROOT/countdown")" = "00分00秒 -" ] || fail "run $run: the countdown did not reach 00分00秒"

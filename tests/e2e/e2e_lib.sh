@@ -17,6 +17,14 @@ start_desktop() {
   trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
 }
 
+# The session's accessibility bus, up before the program, which joins it at its start as it does with a
+# screen reader running.
+start_accessibility_bus() {
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+    || fail "no accessibility bus"
+}
+
 start_tray() {
   trayer --edge bottom --align right --widthtype pixel --width 100 >/dev/null 2>&1 &
   TRAYER=$!
@@ -175,6 +183,14 @@ set_timer_alarm() {
   box=$(wait_for_window 'ネモリア' 0 "$main") || fail "no question after 実行"
   xdotool windowactivate --sync "$box" key Return
   wait_until tray_icon_present || fail "the main window did not go to the tray"
+}
+
+# Opens the list window from the main window's menu by its keys (リスト → S) and prints its id.
+open_list_window() {
+  xdotool windowactivate --sync "$1" key alt+l
+  sleep 0.5
+  xdotool key s
+  wait_for_window 'アラーム通知リスト' 300 || fail "the list window did not open"
 }
 
 # Brings the main window back from the tray with a click on the icon and prints its id.

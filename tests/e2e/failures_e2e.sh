@@ -12,7 +12,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/e2e_lib.sh"
 
 start_desktop
-export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export SDL_AUDIODRIVER=dummy
+start_accessibility_bus
 
 # --- a removal on a full disk ------------------------------------------------------------------
 FULL="$E2E_ROOT/full"
@@ -35,10 +36,7 @@ MAIN=$(main_window_from_tray)
 dd if=/dev/zero of="$FULL/filler" bs=64k 2>/dev/null || true
 [ "$(df --output=avail "$FULL" | tail -1 | tr -d ' ')" -eq 0 ] || fail "the tmpfs is not full"
 
-xdotool windowactivate --sync "$MAIN" key alt+l
-sleep 0.5
-xdotool key s
-LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "no list window"
+LIST=$(open_list_window "$MAIN")
 # Whether the list window shows a row of the alarm with this text, as a screen reader reads it.
 has_row() { "$HERE/atspi_tree.py" "$RUNNING" 'アラーム通知リスト' | grep -q "|$1|"; }
 wait_until has_row 起床 || fail "the list window shows no row of 起床"

@@ -18,9 +18,8 @@ FAKETIME_LIBRARY=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' | hea
 [ -n "$FAKETIME_LIBRARY" ] || fail "libfaketime is not installed (package faketime)"
 start_desktop
 wait_for_tray
-export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-  || fail "no accessibility bus"
+export SDL_AUDIODRIVER=dummy
+start_accessibility_bus
 
 # Starts the program at a logon with the stored lines given ($1), under the environment given in
 # the caller's variables (TZ and libfaketime's), and waits until the resume is over.

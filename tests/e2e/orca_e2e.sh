@@ -12,9 +12,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 
 start_desktop
 wait_for_tray
-export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-  || fail "no accessibility bus"
+export SDL_AUDIODRIVER=dummy
+start_accessibility_bus
 SPOKEN="$E2E_ROOT/orca.log"
 mkdir -p "$E2E_ROOT/orca"
 "$HERE/orca_speech.py" "$SPOKEN" "$E2E_ROOT/orca" &

@@ -16,10 +16,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 
 start_desktop
 wait_for_tray
-export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# The accessibility bus is up before the program, which joins it at its start.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-  || fail "no accessibility bus"
+export SDL_AUDIODRIVER=dummy
+start_accessibility_bus
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appear"

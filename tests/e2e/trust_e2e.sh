@@ -90,10 +90,7 @@ stored_as_before || fail "Cancel deleted the alarms"
 # --- the list window's delete refuses a row that moved during its question -----------------------
 set_timer_alarm "$MAIN" 8 "$RING_NONE"
 MAIN=$(main_window_from_tray)
-xdotool windowactivate --sync "$MAIN" key alt+l
-sleep 0.5
-xdotool key s
-LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "no list window"
+LIST=$(open_list_window "$MAIN")
 click_in "$LIST" $LIST_ROW2
 click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"

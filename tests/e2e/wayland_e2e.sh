@@ -9,7 +9,7 @@ set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/e2e_lib.sh"
-export SDL_AUDIODRIVER=dummy QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export SDL_AUDIODRIVER=dummy
 
 start_desktop --no-tray
 weston --backend=x11-backend.so --xwayland --width=1000 --height=700 --socket=wl-e2e --idle-time=0 \
@@ -20,9 +20,7 @@ XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' 
 weston_window() { xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null | head -n 1 | grep .; }
 wait_until weston_window >/dev/null || fail "no weston window"
 SESSION=$(weston_window)
-# The accessibility bus is up before the program, which joins it at its start.
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
-  || fail "no accessibility bus"
+start_accessibility_bus
 
 tree() { "$HERE/atspi_tree.py" "$RUNNING" > "$E2E_ROOT/tree"; }
 # The alarm window told with its text, and its status label ringing.
