@@ -130,9 +130,10 @@ void TForm1::changeEvent(QEvent* event) {
 // window was hidden) must not decide it: Qt then gave it to the first field.
 void TForm1::TrayIcon1Click() {
     TrayIcon1->SetVisible(false);
-    ShowInFront(this);
-    if (FFocusWhenHidden && FFocusWhenHidden->isEnabled())
-        FFocusWhenHidden->setFocus(Qt::OtherFocusReason);
+    ShowInFront(this, [this] {
+        if (FFocusWhenHidden && FFocusWhenHidden->isEnabled())
+            FFocusWhenHidden->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // The program's own ends (Exit, the error paths, a resume with nothing to resume) ask nothing.

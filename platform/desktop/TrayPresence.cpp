@@ -14,8 +14,11 @@
 namespace {
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
-// A watcher that hangs must not hold the program: a panel that answers late is a panel not there yet.
-constexpr int kWatcherTimeoutMs = 2000;
+// A panel that has not answered is a panel not there yet, but a late answer still counts: at a login a
+// busy watcher answers seconds after it took its name (KDE's, in kded, while it loads its other
+// modules), and announces nothing later, so a question given up on was never asked again. The question
+// waits without holding anything; one that the bus gives up on is asked again.
+constexpr int kWatcherTimeoutMs = 25000;
 
 } // namespace
 
@@ -49,7 +52,8 @@ void TrayPresence::WatchStatusNotifierWatcher() {
 
 // Asked without waiting: a session bus that hangs must never hold the window thread, and with it every
 // alarm. A watcher that is not there answers with an error, which counts as no host; of replies that
-// cross, only the latest question's counts.
+// cross, only the latest question's counts. KDE's watcher says it has a host from its start and never
+// announces one, so its answer to the question asked as it takes its name is the only word it gives.
 void TrayPresence::ReadStatusNotifierHost() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage get = QDBusMessage::createMethodCall(
@@ -62,6 +66,12 @@ void TrayPresence::ReadStatusNotifierHost() {
         if (question != FHostQuestion)
             return;
         const QDBusMessage reply = pending->reply();
+        if (reply.type() == QDBusMessage::ErrorMessage &&
+            (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+             reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))) {
+            ReadStatusNotifierHost();
+            return;
+        }
         const bool host = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
                           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
         if (host == FStatusNotifierHost)

@@ -2,11 +2,18 @@
 
 #include "platform/desktop/X11Connection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -50,13 +57,142 @@ private:
     bool FDone = false;
 };
 
-} // namespace
+// The windows that wait for the server's time, and the notification that brings it: a change of the
+// window's own property, which Qt's handling of the event takes as its clock.
+class ServerTimeWait : public QObject, private QAbstractNativeEventFilter {
+public:
+    static ServerTimeWait& Instance() {
+        static auto* wait = new ServerTimeWait();
+        return *wait;
+    }
 
-void ShowInFront(QWidget* window) {
+    // False when the time cannot be asked for here (not on X11).
+    bool Ask(QWidget* window, std::function<void()> then) {
+        xcb_connection_t* connection = X11Connection();
+        if (!connection || FAtom == XCB_ATOM_NONE)
+            return false;
+        const auto id = xcb_window_t(window->winId());
+        Waiting& waiting = FWaiting[id];
+        waiting.Window = window;
+        waiting.Then.push_back(std::move(then));
+        // Appending nothing changes no value but still notifies, stamped with the server's time.
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, FAtom, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(connection);
+        // A notification that never comes must not keep the window away.
+        QTimer::singleShot(kLongestWaitMs, this, [this, id] { Finish(id); });
+        return true;
+    }
+
+    bool Waits(const QWidget* window) const {
+        return std::any_of(FWaiting.begin(), FWaiting.end(),
+                           [window](const auto& entry) { return entry.second.Window == window; });
+    }
+
+private:
+    struct Waiting {
+        QPointer<QWidget> Window;
+        std::vector<std::function<void()>> Then;
+    };
+    // A round trip takes a millisecond; a server that takes this long is stuck, and the window is
+    // shown with Qt's own time.
+    static constexpr int kLongestWaitMs = 500;
+
+    ServerTimeWait() {
+        if (xcb_connection_t* connection = X11Connection()) {
+            FAtom = InternAtom(connection, "_NEMORIA_SERVER_TIME");
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->atom == FAtom && FWaiting.count(notify->window)) {
+            // Queued: Qt handles the notification, and with it the time, first.
+            const xcb_window_t id = notify->window;
+            QMetaObject::invokeMethod(this, [this, id] { Finish(id); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    void Finish(xcb_window_t id) {
+        const auto found = FWaiting.find(id);
+        if (found == FWaiting.end())
+            return;
+        Waiting waiting = std::move(found->second);
+        FWaiting.erase(found);
+        if (!waiting.Window)
+            return;
+        for (auto& then : waiting.Then)
+            then();
+    }
+
+    xcb_atom_t FAtom = XCB_ATOM_NONE;
+    std::map<xcb_window_t, Waiting> FWaiting;
+};
+
+// A key pressed elsewhere between the time fetched and the window manager's decision still wins: the
+// window is then refused (and below the focused one). It is asked for again with a new time, a few
+// times, while the focus is neither on it nor on a window of the program's that came to the front
+// after it (the newest alarm is the one on top).
+constexpr int kRefusalSeenMs = 300;
+constexpr int kMostAsksAgain = 3;
+const char* const kFrontOrder = "nemoriaFrontOrder";
+
+bool OwesTheFocus(const QWidget* window) {
+    if (!window->isVisible() || window->isActiveWindow())
+        return false;
+    const QWidget* focused = QApplication::activeWindow();
+    return !focused || focused->property(kFrontOrder).toULongLong() < window->property(kFrontOrder).toULongLong();
+}
+
+void AskForTheFocusIfRefused(QPointer<QWidget> window, int asksLeft) {
+    if (!window || asksLeft == 0)
+        return;
+    QTimer::singleShot(kRefusalSeenMs, window, [window, asksLeft] {
+        if (!OwesTheFocus(window))
+            return;
+        ServerTimeWait::Instance().Ask(window, [window, asksLeft] {
+            if (!window || !OwesTheFocus(window))
+                return;
+            window->raise();
+            window->activateWindow();
+            AskForTheFocusIfRefused(window, asksLeft - 1);
+        });
+    });
+}
+
+void ShowInFrontNow(QWidget* window) {
+    static quint64 order = 0;
+    window->setProperty(kFrontOrder, ++order);
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+} // namespace
+
+void ShowInFront(QWidget* window, std::function<void()> shown) {
+    QPointer<QWidget> guarded(window);
+    auto show = [guarded, shown = std::move(shown)] {
+        if (!guarded)
+            return;
+        ShowInFrontNow(guarded);
+        AskForTheFocusIfRefused(guarded, kMostAsksAgain);
+        if (shown)
+            shown();
+    };
+    if (!ServerTimeWait::Instance().Ask(window, show))
+        show();
+}
+
+bool ComingToFront(const QWidget* window) {
+    return ServerTimeWait::Instance().Waits(window);
 }
 
 void ShowDrawn(QWidget* window, int timeoutMs, QObject* context, std::function<void()> drawn) {

@@ -1,16 +1,28 @@
 # Helpers for the end-to-end scripts; sourced, not run.
 
-fail() { echo "e2e FAIL: $*" >&2; exit 1; }
+# With E2E_SCREENSHOT set, a failure leaves a picture of the screen there, and the windows' states.
+fail() {
+  echo "e2e FAIL: $*" >&2
+  if [ -n "${E2E_SCREENSHOT:-}" ]; then
+    import -window root "$E2E_SCREENSHOT" 2>/dev/null || true
+    for id in $(xdotool search --name . 2>/dev/null); do
+      echo "$id $(xdotool getwindowname "$id" 2>/dev/null) $(xwininfo -id "$id" | grep -o 'Map State: .*')" \
+        "$(xprop -id "$id" WM_STATE _NET_WM_STATE 2>/dev/null | tr '\n' ' ')"
+    done >&2
+  fi
+  exit 1
+}
 pass() { echo "e2e ok: $*"; }
 
 # A window manager (openbox, or the command in WINDOW_MANAGER) and an XEmbed tray (none with
-# --no-tray), and private HOME and XDG folders for the run.
+# --no-tray), and private HOME and XDG folders for the run, which the session bus's services share.
 start_desktop() {
   E2E_ROOT=$(mktemp -d)
   export HOME="$E2E_ROOT/home" XDG_CONFIG_HOME="$E2E_ROOT/config" XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
+  [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || share_session_environment
   ${WINDOW_MANAGER:-openbox} >/dev/null 2>&1 &
   sleep 1
   [ "${1:-}" = --no-tray ] || start_tray
@@ -238,4 +250,131 @@ minimise_into_tray() {
   box=$(wait_for_window 'ネモリア' 0 "$main") || fail "no information box after minimising"
   xdotool windowactivate --sync "$box" key Return
   wait_until "$@" || fail "the window did not go into the tray after minimising"
+}
+
+# --- the real desktops ------------------------------------------------------------------------------
+
+# Services that the session bus starts on demand (a desktop's daemons) get this session's display and
+# private folders, as a desktop's login gives them its own.
+share_session_environment() {
+  dbus-update-activation-environment DISPLAY XAUTHORITY HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR "$@" \
+    || fail "the session bus took no environment"
+}
+
+# The items that the desktop's StatusNotifierItem watcher holds ("service/path"), one a line.
+watcher_items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems \
+    2>/dev/null | sed -n 's/.*string "\(.*\)".*/\1/p'
+}
+item_registered() { [ -n "$(watcher_items)" ]; }
+# Activation of the item as a panel sends it on a left click, over D-Bus. Watchers name an item
+# "service/path" (KDE's, XFCE's) or "service@path" (GNOME's).
+activate_item() {
+  local item service path
+  item=$(watcher_items | head -n 1)
+  service=${item%%[/@]*}
+  path=${item#"$service"}
+  path=${path#@}
+  dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate \
+    int32:0 int32:0
+}
+bus_name_owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" \
+    2>/dev/null | grep -q 'boolean true'
+}
+
+# The client windows bottom to top, as the window manager stacks them.
+stacking_order() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g' | xargs -n 1 printf '%d\n'; }
+
+# An editor that a person types into (an xterm, or with EDITOR_KIND=gtk a GTK one, which tells the
+# window manager the time of each key, as GNOME's own programs do), writing to the file given. Prints
+# its window.
+start_editor() {
+  if [ "${EDITOR_KIND:-xterm}" = gtk ]; then
+    /usr/bin/python3 "$HERE/gtk_editor.py" "$1" >/dev/null 2>&1 &
+  else
+    xterm -title editor -e sh -c "cat > '$1'" >/dev/null 2>&1 &
+  fi
+  wait_for_window editor 0 || fail "no editor window"
+}
+
+alarms_bottom_to_top() { stacking_order | while read -r id; do echo "$THREE_ALARMS" | grep -qx "$id" && echo "$id"; done; }
+focus_on_topmost_alarm() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(alarms_bottom_to_top | tail -n 1)" ]; }
+
+# Three stored daily alarms due in the same minute, after a logon start, while a person types Return
+# into an editor across their pop-up; RUNS times. Checks what a person must see on any desktop: all
+# three windows on screen, one cascade step (24, 24) apart, stacked in the order they came so that each
+# one's title bar shows above the next, the newest on top with the focus, none left asking for
+# attention; none dismissed by the typing and the list file unchanged. Takes the built program folder,
+# the condition for the resume's end (the icon in the desktop's tray) and the number of runs.
+three_alarms_over_typing() {
+  local built=$1 resumed=$2 runs=${3:-1} run program typed editor at lines running ids places steps order top
+  typed="$E2E_ROOT/typed"
+  : > "$typed"
+  editor=$(start_editor "$typed")
+  for run in $(seq 1 "$runs"); do
+    # The first whole minute at least 25 s away: time for the start and its resume.
+    at=$((($(date +%s) + 25 + 59) / 60 * 60))
+    lines=""
+    for text in 一 二 三; do lines="${lines}1,1899/12/30 $(date -d @"$at" +%H:%M):00.000,0,0,\"$text\"\r\n"; done
+    program=$(new_program_folder "$built")
+    printf '%b' "$lines" > "$program/work/alarm_notification_list.dat"
+    printf 'logon\r\n' > "$program/work/startup.dat"
+    "$program/nemoria" & running=$!
+    wait_until "$resumed" || fail "three alarms, run $run: the resume did not end in the tray"
+    [ "$(date +%s)" -lt $((at - 3)) ] || fail "three alarms, run $run: the start took too long"
+    xdotool windowactivate --sync "$editor"
+    : > "$typed"
+    until [ "$(date +%s)" -ge $((at - 2)) ]; do sleep 0.2; done
+    # Return every 0.15 s from 2 s before the minute until the first window showed, and 0.45 s more
+    # (the person takes a moment to notice).
+    for _ in $(seq 1 100); do
+      xdotool key Return
+      sleep 0.15
+      [ "$(count_windows 'アラーム通知')" -ge 1 ] && break
+    done
+    for _ in 1 2 3; do xdotool key Return; sleep 0.15; done
+    wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -ge 3 ]" || true
+    [ -s "$typed" ] || fail "three alarms, run $run: the editor got none of the typing"
+    ids=$(visible_windows 'アラーム通知')
+    [ "$(echo "$ids" | wc -l)" -eq 3 ] || fail "three alarms, run $run: $(echo "$ids" | wc -l) of 3 on screen after the typing"
+    [ "$(cat "$program/work/alarm_notification_list.dat")" = "$(printf '%b' "$lines")" ] \
+      || fail "three alarms, run $run: the typing changed the list file"
+    # The window manager's last word: the focus on the topmost of them.
+    THREE_ALARMS=$ids
+    wait_until focus_on_topmost_alarm || true
+    # Bottom to top, each with its client area's place.
+    order=$(alarms_bottom_to_top)
+    places=$(for id in $order; do
+      xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+    done)
+    steps=$(echo "$places" | awk 'NR > 1 { printf "%d,%d ", $1 - x, $2 - y } { x = $1; y = $2 }')
+    [ "$steps" = "24,24 24,24 " ] || fail "three alarms, run $run: bottom to top at $(echo $places), steps $steps"
+    top=$(echo "$order" | tail -n 1)
+    [ "$(xdotool getactivewindow)" = "$top" ] \
+      || fail "three alarms, run $run: the focus is on $(xdotool getactivewindow), not on the top window $top"
+    for id in $ids; do
+      ! xprop -id "$id" _NET_WM_STATE | grep -q DEMANDS_ATTENTION \
+        || fail "three alarms, run $run: the window manager refused $id, which asks for attention"
+    done
+    pass "three alarms, run $run: typed across, all on screen, cascaded in the order they came, the newest on top with the focus, the list unchanged"
+    close_alarms_with_enter || fail "three alarms, run $run: Enter did not close them"
+    kill "$running"
+    wait "$running" 2>/dev/null || true
+  done
+}
+
+# A left click on the program's icon in a desktop's panel (the process given), at the place the
+# panel tells the accessibility bus for its button named ネモリア, once it has one.
+click_panel_icon() {
+  local panel=$1 place
+  place=""
+  for _ in $(seq 1 100); do
+    place=$(/usr/bin/python3 "$HERE/atspi_place.py" "$panel" 'ネモリア' 2>/dev/null) && break
+    sleep 0.2
+  done
+  [ -n "$place" ] || fail "the panel shows no icon named ネモリア"
+  # shellcheck disable=SC2086
+  xdotool mousemove $place click 1
 }

@@ -1,0 +1,109 @@
+#!/bin/sh
+# The program on Debian's own KDE Plasma 5.27 (kwin_x11; kded5, whose module is the StatusNotifierItem
+# watcher; plasmashell, whose system tray is the host), run inside dbus-run-session and xvfb-run:
+# - a logon start with the panel up 3 s after the program, its watcher busy for 3 s as it takes its
+#   name (as kded is at a login on a loaded machine): the window goes into the tray, never minimised;
+#   KDE's watcher says it has a host from its start and never announces one, so its late answer is the
+#   only word the program gets;
+# - three alarms due in one minute over a person typing (RUNS times, the second argument);
+# - the alarm's caption buttons: KWin allows no maximise, resize or close; the minimise it offers anyway
+#   brings the alarm straight back;
+# - a restart of plasmashell, then a left click on the icon, found by its name on the accessibility
+#   bus, brings the window back.
+set -eu
+BUILT="$1"
+RUNS="${2:-1}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/e2e_lib.sh"
+export SDL_AUDIODRIVER=dummy
+# What startplasma-x11 sets: kded5 loads its session modules (the watcher among them) only with these.
+export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 XDG_CURRENT_DESKTOP=KDE LIBGL_ALWAYS_SOFTWARE=1
+
+WINDOW_MANAGER=kwin_x11 start_desktop --no-tray
+share_session_environment KDE_FULL_SESSION KDE_SESSION_VERSION XDG_CURRENT_DESKTOP LIBGL_ALWAYS_SOFTWARE
+wait_until bus_name_owned org.kde.KWin || fail "KWin did not start"
+# The panel on the accessibility bus, where its icons have their names and places.
+start_accessibility_bus
+
+start_shell() {
+  plasmashell >/dev/null 2>&1 &
+  SHELL_PID=$!
+}
+# kded's watcher, held for 3 s as soon as it has its name: every question asked as it came up is
+# answered 3 s late.
+start_busy_watcher() {
+  kded5 >/dev/null 2>&1 &
+  KDED=$!
+  for _ in $(seq 1 2000); do
+    bus_name_owned org.kde.StatusNotifierWatcher && break
+  done
+  kill -STOP "$KDED"
+  sleep 3
+  kill -CONT "$KDED"
+}
+main_hidden() { ! window_viewable "$(main_window_id)"; }
+# The helpers' tray is Plasma's (set_timer_alarm waits for the window to go into it).
+tray_icon_present() { item_registered; }
+
+PROGRAM=$(new_program_folder "$BUILT")
+printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
+
+# --- a logon start, the panel 3 s later, its watcher answering late -------------------------------
+printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
+"$PROGRAM/nemoria" & RUNNING=$!
+sleep 3
+start_busy_watcher
+start_shell
+wait_until item_registered || fail "logon start: no item in Plasma's tray, whose watcher answered late"
+MAIN=$(main_window_id) || fail "no main window"
+wait_until main_hidden || fail "logon start: the main window is on screen"
+# Past the program's 30 s wait for a tray: a window that missed the tray is minimised by then.
+sleep $((33 - $(ps -o etimes= -p "$RUNNING")))
+window_iconic "$MAIN" && fail "logon start: the main window was minimised although Plasma's tray came"
+window_viewable "$MAIN" && fail "logon start: the main window came back on screen"
+pass "logon start: the window went into Plasma's tray, whose watcher answered late, never minimised"
+
+activate_item
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "activating the item did not bring the window back"
+pass "activating the item brings the window back"
+xdotool windowactivate --sync "$MAIN" key alt+f x
+wait_exit "$RUNNING" 0 || fail "Exit did not end the program"
+
+# --- three alarms in one minute over typing --------------------------------------------------------
+three_alarms_over_typing "$BUILT" item_registered "$RUNS"
+
+# --- an alarm's caption buttons ------------------------------------------------------------------
+PROGRAM=$(new_program_folder "$BUILT")
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
+set_timer_alarm "$MAIN" 2 "$RING_NONE"
+ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
+ACTIONS=$(xprop -id "$ALARM" _NET_WM_ALLOWED_ACTIONS)
+echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "KWin did not tell the alarm's actions: $ACTIONS"
+! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE|CLOSE)' || fail "KWin lets the alarm be maximised, resized or closed: $ACTIONS"
+# KWin ignores the Motif hint against minimising by design and offers it on every dialog that takes
+# the focus; the alarm answers the request (its ∨ button, 最小化 in its menu) by coming straight back.
+STATES="$E2E_ROOT/alarm_states"
+xprop -spy -id "$ALARM" WM_STATE > "$STATES" 2>/dev/null &
+SPY=$!
+wait_until grep -q 'window state: Normal' "$STATES" || fail "no state of the alarm to follow"
+xdotool windowminimize "$ALARM"
+wait_until grep -q 'window state: Iconic' "$STATES" || fail "KWin did not minimise the alarm"
+last_state_normal() { [ "$(grep 'window state' "$STATES" | tail -n 1 | awk '{print $3}')" = Normal ]; }
+wait_until last_state_normal || fail "a minimised alarm stayed minimised"
+window_viewable "$ALARM" || fail "the alarm is not back on screen"
+kill "$SPY"
+pass "KWin allows the alarm no maximise, resize or close; a minimise brings it straight back"
+close_alarms_with_enter || fail "Enter did not close the alarm"
+
+# --- a restart of plasmashell, then a click on the icon ---------------------------------------------
+set_timer_alarm "$MAIN" 3600 "$RING_NONE"
+kill "$SHELL_PID"
+wait "$SHELL_PID" 2>/dev/null || true
+start_shell
+click_panel_icon "$SHELL_PID"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "after a restart of plasmashell a click on the icon did nothing"
+pass "after a restart of plasmashell a left click on the icon brings the window back"
+xdotool windowactivate --sync "$MAIN" key alt+f x
+wait_exit "$RUNNING" 0 || fail "Exit did not end the program"
+echo "e2e plasma: all passed"
