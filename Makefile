@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build program run test fast-test install uninstall clean
+.PHONY: deps configure build program run test fast-test desktop-test install uninstall clean
 
 deps:
 	./scripts/install-deps
@@ -32,7 +32,14 @@ uninstall: configure
 	$(BUILD_DIR)/installer/nemoria_install uninstall $(if $(PURGE),--purge)
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE desktop
+
+# The program on the real desktops from Debian's packages (KDE Plasma, GNOME Shell, LXQt), which CI
+# leaves out: their packages are many, and the runs long. Run before a change to the tray, the focus or
+# the windows' hints lands.
+desktop-test: build
+	./scripts/install-deps --desktops
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L desktop
 
 fast-test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE e2e

@@ -14,8 +14,8 @@ fail() {
 }
 pass() { echo "e2e ok: $*"; }
 
-# A window manager (openbox, or the command in WINDOW_MANAGER) and an XEmbed tray (none with
-# --no-tray), and private HOME and XDG folders for the run, which the session bus's services share.
+# A window manager (openbox, or the command in WINDOW_MANAGER; none with "none", for a desktop whose
+# shell is its window manager and starts later) and an XEmbed tray (none with --no-tray), and private HOME and XDG folders for the run, which the session bus's services share.
 start_desktop() {
   E2E_ROOT=$(mktemp -d)
   export HOME="$E2E_ROOT/home" XDG_CONFIG_HOME="$E2E_ROOT/config" XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
@@ -23,8 +23,10 @@ start_desktop() {
   chmod 700 "$XDG_RUNTIME_DIR"
   unset QT_QPA_PLATFORM
   [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || share_session_environment
-  ${WINDOW_MANAGER:-openbox} >/dev/null 2>&1 &
-  sleep 1
+  if [ "${WINDOW_MANAGER:-}" != none ]; then
+    ${WINDOW_MANAGER:-openbox} >/dev/null 2>&1 &
+    sleep 1
+  fi
   [ "${1:-}" = --no-tray ] || start_tray
   trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
 }
@@ -365,16 +367,16 @@ three_alarms_over_typing() {
   done
 }
 
-# A left click on the program's icon in a desktop's panel (the process given), at the place the
-# panel tells the accessibility bus for its button named ネモリア, once it has one.
+# A left click on what a desktop's panel (the process given) shows by that name (by default the
+# program's icon, ネモリア), at the place the panel tells the accessibility bus for it, once it has one.
 click_panel_icon() {
-  local panel=$1 place
+  local panel=$1 name=${2:-ネモリア} place
   place=""
   for _ in $(seq 1 100); do
-    place=$(/usr/bin/python3 "$HERE/atspi_place.py" "$panel" 'ネモリア' 2>/dev/null) && break
+    place=$(/usr/bin/python3 "$HERE/atspi_place.py" "$panel" "$name" 2>/dev/null) && break
     sleep 0.2
   done
-  [ -n "$place" ] || fail "the panel shows no icon named ネモリア"
+  [ -n "$place" ] || fail "the panel shows nothing named $name"
   # shellcheck disable=SC2086
   xdotool mousemove $place click 1
 }
