@@ -23,7 +23,8 @@ def told(node):
     if node.name or node.description:
         return node.name or node.description
     labels = [node.getChildAtIndex(i) for i in range(node.childCount)]
-    return next((label.name for label in labels if label is not None and label.getRole() == pyatspi.ROLE_LABEL), "")
+    return next((label.name for label in labels
+                 if label is not None and label.getRole() == pyatspi.ROLE_LABEL and label.name), "")
 
 
 def places(node, name):

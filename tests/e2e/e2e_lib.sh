@@ -281,6 +281,29 @@ activate_item() {
   dbus-send --session --type=method_call --dest="$service" "$path" org.kde.StatusNotifierItem.Activate \
     int32:0 int32:0
 }
+main_window_hidden() { ! window_viewable "$(main_window_id)"; }
+
+# A logon start of the program folder given, with the desktop's panel started 3 s after it by the
+# command given: the main window goes into the panel's tray and is never minimised, checked past the
+# program's 30 s wait for a tray (a window that missed the tray is minimised by then). Sets RUNNING and
+# MAIN.
+logon_start_with_late_panel() {
+  local program=$1 left
+  shift
+  printf 'logon\r\n' > "$program/work/startup.dat"
+  "$program/nemoria" & RUNNING=$!
+  sleep 3
+  "$@"
+  wait_until item_registered || fail "logon start: no item in the panel that came 3 s later"
+  MAIN=$(main_window_id) || fail "no main window"
+  wait_until main_window_hidden || fail "logon start: the main window is on screen"
+  left=$((33 - $(ps -o etimes= -p "$RUNNING")))
+  [ "$left" -le 0 ] || sleep "$left"
+  window_iconic "$MAIN" && fail "logon start: the main window was minimised although the panel came"
+  window_viewable "$MAIN" && fail "logon start: the main window came back on screen"
+  pass "logon start: the window went into the panel that came 3 s later, never minimised"
+}
+
 bus_name_owned() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" \
     2>/dev/null | grep -q 'boolean true'
@@ -368,15 +391,19 @@ three_alarms_over_typing() {
 }
 
 # A left click on what a desktop's panel (the process given) shows by that name (by default the
-# program's icon, ネモリア), at the place the panel tells the accessibility bus for it, once it has one.
+# program's icon, ネモリア), at the place the panel tells the accessibility bus for it, once it stays
+# there: a panel that has just started lays its icons out again within a second (Plasma's moved the
+# returned icon 11 px), and a person aims at an icon that has come to rest.
 click_panel_icon() {
-  local panel=$1 name=${2:-ネモリア} place
+  local panel=$1 name=${2:-ネモリア} place before
   place=""
-  for _ in $(seq 1 100); do
-    place=$(/usr/bin/python3 "$HERE/atspi_place.py" "$panel" "$name" 2>/dev/null) && break
-    sleep 0.2
+  for _ in $(seq 1 60); do
+    before=$place
+    place=$(/usr/bin/python3 "$HERE/atspi_place.py" "$panel" "$name" 2>/dev/null) || place=""
+    [ -n "$place" ] && [ "$place" = "$before" ] && break
+    sleep 0.5
   done
-  [ -n "$place" ] || fail "the panel shows nothing named $name"
+  [ -n "$place" ] && [ "$place" = "$before" ] || fail "the panel shows nothing named $name that stays in place"
   # shellcheck disable=SC2086
   xdotool mousemove $place click 1
 }

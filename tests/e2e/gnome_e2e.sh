@@ -8,7 +8,8 @@
 #   command brings the window back with the focus (activated over D-Bus, with no X event);
 # - the top bar names the program ネモリア, after its installed launcher;
 # - three alarms due in one minute over a person typing into a GTK editor (RUNS times, the third
-#   argument): GNOME weighs each window by the time of the last key pressed there;
+#   argument): GNOME weighs each window by the time of the last key pressed there, and its log tells
+#   the time each alarm came stamped with;
 # - the alarm's caption buttons: mutter allows no minimise, maximise, resize or close;
 # - the tray's restart (the extension turned off and on), then a left click on the icon and its menu.
 set -eu
@@ -27,8 +28,10 @@ start_accessibility_bus
 dbus-daemon --session --address="unix:path=$E2E_ROOT/system_bus" --fork >/dev/null || fail "no stand-in system bus"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$E2E_ROOT/system_bus"
 gsettings set org.gnome.shell enabled-extensions "['$EXTENSION']"
+# mutter's own account of what it granted each new window, and why not.
+MUTTER_LOG="$E2E_ROOT/mutter.log"
 start_shell() {
-  gnome-shell --x11 >/dev/null 2>&1 &
+  MUTTER_VERBOSE=1 MUTTER_DEBUG=startup gnome-shell --x11 >"$MUTTER_LOG" 2>&1 &
   SHELL_PID=$!
   wait_until bus_name_owned org.gnome.Shell || fail "GNOME Shell did not start"
   # A session starts in the overview, once the shell has started; the user leaves it to work.
@@ -47,7 +50,6 @@ main_window_from_top_bar() {
   click_panel_icon "$SHELL_PID"
   click_panel_icon "$SHELL_PID" 'メインウインドウの表示'
 }
-main_hidden() { ! window_viewable "$(main_window_id)"; }
 # The helpers' tray is the shell's (set_timer_alarm waits for the window to go into it).
 tray_icon_present() { item_registered; }
 # The name the top bar gives the focused program (its menu at the left).
@@ -72,16 +74,7 @@ PROGRAM="$XDG_DATA_HOME/nemoria"
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
 
 # --- a logon start, the shell 3 s later -----------------------------------------------------------
-printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-"$PROGRAM/nemoria" & RUNNING=$!
-sleep 3
-start_shell
-wait_until item_registered || fail "logon start: no item in GNOME's tray, which came 3 s later"
-MAIN=$(main_window_id) || fail "no main window"
-wait_until main_hidden || fail "logon start: the main window is on screen"
-sleep $((33 - $(ps -o etimes= -p "$RUNNING")))
-window_iconic "$MAIN" && fail "logon start: the main window was minimised although GNOME's tray came"
-pass "logon start: the window went into GNOME's tray, which came 3 s later, never minimised"
+logon_start_with_late_panel "$PROGRAM" start_shell
 main_window_from_top_bar
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "the icon's メインウインドウの表示 did not bring the window back"
 wait_until sh -c "[ \"\$(xdotool getactivewindow)\" = $MAIN ]" || fail "the window came back without the focus"
@@ -94,6 +87,13 @@ wait_exit "$RUNNING" 0 || fail "Exit did not end the program"
 
 # --- three alarms in one minute over typing into a GTK editor --------------------------------------
 EDITOR_KIND=gtk three_alarms_over_typing "$BUILT" item_registered "$RUNS"
+# Each alarm went to mutter stamped with the server's time as it popped up: a key pressed in the editor
+# in the moment between may still have beaten it (and the activation asked for after won it back), but
+# by a moment, never by the minutes since the program last heard from the X server.
+REFUSED=$(sed -n 's/.*focus prevented by other activity; \([0-9]*\) < \([0-9]*\).*/\1 \2/p' "$MUTTER_LOG")
+LATEST=$(echo "$REFUSED" | awk 'NF == 2 && $2 - $1 > late { late = $2 - $1 } END { print late + 0 }')
+[ "$LATEST" -lt 500 ] || fail "mutter weighed an alarm by a time $LATEST ms before the last key: $(echo $REFUSED)"
+pass "mutter weighed every alarm by the time it popped up ($(echo "$REFUSED" | grep -c . || true) of $((RUNS * 3)) beaten by a key in the moment between, by at most $LATEST ms)"
 
 # --- an alarm's caption buttons, the tray's restart -------------------------------------------------
 printf 'false\r\n' > "$PROGRAM/work/startup.dat"
@@ -108,7 +108,7 @@ echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "mutter did not tell the
 pass "mutter allows the alarm only to move"
 close_alarms_with_enter || fail "Enter did not close the alarm"
 
-set_timer_alarm "$MAIN" 3600 "$RING_NONE"
+# The main window is in the tray since the timer was set.
 gnome-extensions disable "$EXTENSION"
 wait_until sh -c '! dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q true' \
   || fail "the tray did not go"

@@ -29,21 +29,12 @@ stop_panel() {
   wait_until sh -c '! dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q true' \
     || fail "the panel's watcher did not go"
 }
-main_hidden() { ! window_viewable "$(main_window_id)"; }
 
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
 
 # --- a logon start, the panel 3 s later ----------------------------------------------------------
-printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-"$PROGRAM/nemoria" & RUNNING=$!
-sleep 3
-start_panel
-wait_until item_registered || fail "logon start: no item in the panel that came 3 s later"
-MAIN=$(main_window_id) || fail "no main window"
-wait_until main_hidden || fail "logon start: the main window is on screen"
-window_iconic "$MAIN" && fail "logon start: the main window was minimised although the panel came"
-pass "logon start: the window went into the panel that came 3 s later, never minimised"
+logon_start_with_late_panel "$PROGRAM" start_panel
 click_panel_icon "$PANEL"
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "a left click on the icon did not bring the window back"
 pass "a left click on the icon brings the window back"

@@ -41,7 +41,6 @@ start_busy_watcher() {
   sleep 3
   kill -CONT "$KDED"
 }
-main_hidden() { ! window_viewable "$(main_window_id)"; }
 # The helpers' tray is Plasma's (set_timer_alarm waits for the window to go into it).
 tray_icon_present() { item_registered; }
 
@@ -49,23 +48,15 @@ PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
 
 # --- a logon start, the panel 3 s later, its watcher answering late -------------------------------
-printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-"$PROGRAM/nemoria" & RUNNING=$!
-sleep 3
-start_busy_watcher
-start_shell
-wait_until item_registered || fail "logon start: no item in Plasma's tray, whose watcher answered late"
-MAIN=$(main_window_id) || fail "no main window"
-wait_until main_hidden || fail "logon start: the main window is on screen"
-# Past the program's 30 s wait for a tray: a window that missed the tray is minimised by then.
-sleep $((33 - $(ps -o etimes= -p "$RUNNING")))
-window_iconic "$MAIN" && fail "logon start: the main window was minimised although Plasma's tray came"
-window_viewable "$MAIN" && fail "logon start: the main window came back on screen"
-pass "logon start: the window went into Plasma's tray, whose watcher answered late, never minimised"
+late_panel() {
+  start_busy_watcher
+  start_shell
+}
+logon_start_with_late_panel "$PROGRAM" late_panel
 
-activate_item
-MAIN=$(wait_for_window 'ネモリア' 300) || fail "activating the item did not bring the window back"
-pass "activating the item brings the window back"
+click_panel_icon "$SHELL_PID"
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "a left click on the icon did not bring the window back"
+pass "a left click on the icon brings the window back"
 xdotool windowactivate --sync "$MAIN" key alt+f x
 wait_exit "$RUNNING" 0 || fail "Exit did not end the program"
 
@@ -97,7 +88,7 @@ pass "KWin allows the alarm no maximise, resize or close; a minimise brings it s
 close_alarms_with_enter || fail "Enter did not close the alarm"
 
 # --- a restart of plasmashell, then a click on the icon ---------------------------------------------
-set_timer_alarm "$MAIN" 3600 "$RING_NONE"
+# The main window is in the tray since the timer was set.
 kill "$SHELL_PID"
 wait "$SHELL_PID" 2>/dev/null || true
 start_shell

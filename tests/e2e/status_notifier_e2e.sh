@@ -28,7 +28,6 @@ panel_host_up() { grep -qx 'host yes' "$PANEL_STATE"; }
 item_registered() { grep -q '^item ' "$PANEL_STATE"; }
 item_gone() { ! item_registered; }
 item() { /usr/bin/python3 "$HERE/sni_panel.py" item "$PANEL_STATE" "$@"; }
-main_hidden() { ! window_viewable "$(main_window_id)"; }
 
 # Minimises the main window, answers the box that tells where it went and waits for the item.
 minimise_into_panel() { minimise_into_tray "$MAIN" item_registered; }
@@ -43,7 +42,7 @@ start_panel 1
 "$PROGRAM/nemoria" & RUNNING=$!
 wait_until item_registered || fail "logon start: no item in the panel whose host came late"
 MAIN=$(main_window_id) || fail "no main window"
-wait_until main_hidden || fail "logon start: the main window is on screen"
+wait_until main_window_hidden || fail "logon start: the main window is on screen"
 window_iconic "$MAIN" && fail "logon start: the main window was minimised although the panel came"
 [ "$(xprop -id "$MAIN" WM_CLASS)" = 'WM_CLASS(STRING) = "nemoria", "nemoria"' ] || fail "WM_CLASS: $(xprop -id "$MAIN" WM_CLASS)"
 pass "logon start: the window went into the panel that came a second later"
@@ -88,7 +87,7 @@ MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appe
 panel_host_up && fail "the host was up before the program: the case is not tested"
 wait_until panel_host_up || fail "the panel's host did not come"
 minimise_into_panel "the host came before the minimise"
-wait_until main_hidden || fail "the window is still on screen"
+wait_until main_window_hidden || fail "the window is still on screen"
 window_iconic "$MAIN" && fail "the window was minimised instead of going into the panel"
 item activate
 wait_for_window 'ネモリア' 300 >/dev/null || fail "Activate did not bring the window back"

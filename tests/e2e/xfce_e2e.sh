@@ -21,43 +21,20 @@ stop_panel() {
   xfce4-panel --quit >/dev/null 2>&1 || kill "$PANEL"
   wait "$PANEL" 2>/dev/null || true
 }
-# The items the panel's watcher holds ("service/path"), one a line.
-items() {
-  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems \
-    2>/dev/null | sed -n 's/.*string "\(.*\)".*/\1/p'
-}
-item_registered() { [ -n "$(items)" ]; }
 # The helpers' tray is this panel (set_timer_alarm waits for the window to go into it).
 tray_icon_present() { item_registered; }
-# A left click on the item, as the panel tells it to the program.
-activate_item() {
-  local item
-  item=$(items | head -n 1)
-  dbus-send --session --type=method_call --dest="${item%%/*}" "/${item#*/}" org.kde.StatusNotifierItem.Activate \
-    int32:0 int32:0
-}
-main_hidden() { ! window_viewable "$(main_window_id)"; }
 
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"
 
 # --- a logon start, the panel 3 s later ----------------------------------------------------------
-printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-"$PROGRAM/nemoria" & RUNNING=$!
-sleep 3
-start_panel
-wait_until item_registered || fail "logon start: no item in the panel that came 3 s later"
-MAIN=$(main_window_id) || fail "no main window"
-wait_until main_hidden || fail "logon start: the main window is on screen"
-window_iconic "$MAIN" && fail "logon start: the main window was minimised although the panel came"
-pass "logon start: the window went into the panel that came 3 s later, never minimised"
+logon_start_with_late_panel "$PROGRAM" start_panel
 
 activate_item
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "activating the item did not bring the window back"
 pass "activating the item brings the window back"
 minimise_into_tray "$MAIN" item_registered
-wait_until main_hidden || fail "a minimise left the main window on screen"
+wait_until main_window_hidden || fail "a minimise left the main window on screen"
 pass "a minimise puts the window into the panel"
 
 # --- a panel restart -----------------------------------------------------------------------------
