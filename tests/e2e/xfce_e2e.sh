@@ -4,7 +4,9 @@
 # - a logon start with the panel up 3 s after the program: the window goes into the panel, never
 #   minimised;
 # - activating the item brings the window back; a minimise puts it into the panel again;
-# - after a panel restart the item is back, and activating it brings the window back;
+# - after a panel restart the item is back, and activating it brings the window back (the panel's
+#   icon tells the accessibility bus no name, so it is activated as the panel does on a click);
+# - three alarms due in one minute over a person typing;
 # - an alarm: xfwm4 allows it no minimise or maximise (it has no caption buttons).
 set -eu
 BUILT="$1"
@@ -44,6 +46,14 @@ wait_until item_registered || fail "after a panel restart the item did not come 
 activate_item
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "after a panel restart activating the item did nothing"
 pass "after a panel restart the item is back and brings the window back"
+
+# --- three alarms in one minute over typing --------------------------------------------------------
+xdotool windowactivate --sync "$MAIN" key alt+f x
+wait_exit "$RUNNING" 0 || fail "Exit did not end the program"
+three_alarms_over_typing "$BUILT" item_registered
+printf 'false\r\n' > "$PROGRAM/work/startup.dat"
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
 
 # --- an alarm's caption buttons ------------------------------------------------------------------
 set_timer_alarm "$MAIN" 2 "$RING_15S"
