@@ -137,8 +137,9 @@ private:
 
 // A key pressed elsewhere between the time fetched and the window manager's decision still wins: the
 // window is then refused (and below the focused one). It is asked for again with a new time, a few
-// times, while the focus is neither on it nor on a window of the program's that came to the front
-// after it (the newest alarm is the one on top).
+// times, while the focus is in another program or on a window of this one that came to the front
+// before it (the newest alarm is the one on top). A window the program opened since (a box it asks)
+// keeps the focus it was given.
 constexpr int kRefusalSeenMs = 300;
 constexpr int kMostAsksAgain = 3;
 const char* const kFrontOrder = "nemoriaFrontOrder";
@@ -147,7 +148,10 @@ bool OwesTheFocus(const QWidget* window) {
     if (!window->isVisible() || window->isActiveWindow())
         return false;
     const QWidget* focused = QApplication::activeWindow();
-    return !focused || focused->property(kFrontOrder).toULongLong() < window->property(kFrontOrder).toULongLong();
+    if (!focused)
+        return true;
+    const quint64 before = focused->property(kFrontOrder).toULongLong();
+    return before != 0 && before < window->property(kFrontOrder).toULongLong();
 }
 
 void AskForTheFocusIfRefused(QPointer<QWidget> window, int asksLeft) {

@@ -15,7 +15,8 @@ fail() {
 pass() { echo "e2e ok: $*"; }
 
 # A window manager (openbox, or the command in WINDOW_MANAGER; none with "none", for a desktop whose
-# shell is its window manager and starts later) and an XEmbed tray (none with --no-tray), and private HOME and XDG folders for the run, which the session bus's services share.
+# shell is its window manager and starts later) and an XEmbed tray (none with --no-tray), and private
+# HOME and XDG folders for the run, which the session bus's services share.
 start_desktop() {
   E2E_ROOT=$(mktemp -d)
   export HOME="$E2E_ROOT/home" XDG_CONFIG_HOME="$E2E_ROOT/config" XDG_RUNTIME_DIR="$E2E_ROOT/runtime"

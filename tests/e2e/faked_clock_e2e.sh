@@ -89,7 +89,9 @@ pass "the spring night: daily 02:30 at the jump, daily 03:30 at its time"
 # clock that is set (by hand or by NTP) behaves.
 unset FAKETIME
 export TZ=Asia/Tokyo FAKETIME_TIMESTAMP_FILE="$E2E_ROOT/faketime" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1
-OFFSET=$(($(date -d '2026-12-18 08:59:45 JST' +%s) - $(date +%s)))
+# Tomorrow's 08:59:45 in Tokyo, so that the offset is ahead of the real clock whatever the day: a date
+# fixed in the test fell behind it, and an offset written "+-N" means nothing to libfaketime.
+OFFSET=$(($(date -d "$(TZ=Asia/Tokyo date -d tomorrow +%F) 08:59:45 JST" +%s) - $(date +%s)))
 echo "+$OFFSET" > "$FAKETIME_TIMESTAMP_FILE"
 start_at_logon "$(printf '1,1899/12/30 09:00:00.000,0,0,"毎日0900"\r\n')"
 watch_pops 25
