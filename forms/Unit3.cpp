@@ -292,9 +292,9 @@ void TForm3::PopUp() {
 }
 
 // Alarms due together would open exactly on top of one another, and a silent one could hide a ringing
-// one. Each window that pops up while others are on screen (or coming to it) takes the first free step of a cascade,
-// 24 px down and right from the centre, so every one shows a corner; past the screen's edge the
-// cascade starts again at its top-left corner.
+// one. Each window that pops up while others are on screen (or coming to it) takes the first free
+// step of a cascade, 24 px down and right from the centre, so every one shows a corner; past the
+// screen's edge the cascade starts again at its top-left corner.
 void TForm3::PlaceInCascade() {
     QList<int> taken;
     for (QWidget* window : QApplication::topLevelWidgets())

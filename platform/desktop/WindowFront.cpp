@@ -114,7 +114,8 @@ private:
         if (notify->atom == FAtom && FWaiting.count(notify->window)) {
             // Queued: Qt handles the notification, and with it the time, first.
             const xcb_window_t id = notify->window;
-            QMetaObject::invokeMethod(this, [this, id] { Finish(id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id] { Finish(id); }, Qt::QueuedConnection);
         }
         return false;
     }
