@@ -4,7 +4,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>

@@ -309,6 +309,17 @@ bus_name_owned() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$1" \
     2>/dev/null | grep -q 'boolean true'
 }
+bus_name_gone() { ! bus_name_owned "$1"; }
+
+# Sets a timer of 2 s through the main window given, with the ringing time button given; ALARM is the
+# alarm that pops up and ACTIONS what the window manager allows it (_NET_WM_ALLOWED_ACTIONS). Every
+# window manager here allows at least a move, so one that told none fails.
+timer_alarm_actions() {
+  set_timer_alarm "$1" 2 "$2"
+  ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
+  ACTIONS=$(xprop -id "$ALARM" _NET_WM_ALLOWED_ACTIONS)
+  echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "the window manager told no actions of the alarm: $ACTIONS"
+}
 
 # The client windows bottom to top, as the window manager stacks them.
 stacking_order() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, / /g' | xargs -n 1 printf '%d\n'; }

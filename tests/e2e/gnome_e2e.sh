@@ -99,10 +99,7 @@ pass "mutter weighed every alarm by the time it popped up ($(echo "$REFUSED" | g
 printf 'false\r\n' > "$PROGRAM/work/startup.dat"
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
-set_timer_alarm "$MAIN" 2 "$RING_NONE"
-ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
-ACTIONS=$(xprop -id "$ALARM" _NET_WM_ALLOWED_ACTIONS)
-echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "mutter did not tell the alarm's actions: $ACTIONS"
+timer_alarm_actions "$MAIN" "$RING_NONE"
 ! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE|RESIZE|CLOSE)' \
   || fail "mutter lets the alarm be minimised, maximised, resized or closed: $ACTIONS"
 pass "mutter allows the alarm only to move"
@@ -110,7 +107,7 @@ close_alarms_with_enter || fail "Enter did not close the alarm"
 
 # The main window is in the tray since the timer was set.
 gnome-extensions disable "$EXTENSION"
-wait_until sh -c '! dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q true' \
+wait_until bus_name_gone org.kde.StatusNotifierWatcher \
   || fail "the tray did not go"
 gnome-extensions enable "$EXTENSION"
 wait_until item_registered || fail "after the tray's restart the item did not come back"

@@ -26,7 +26,7 @@ start_panel() {
 stop_panel() {
   kill "$PANEL"
   wait "$PANEL" 2>/dev/null || true
-  wait_until sh -c '! dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q true' \
+  wait_until bus_name_gone org.kde.StatusNotifierWatcher \
     || fail "the panel's watcher did not go"
 }
 

@@ -67,10 +67,7 @@ three_alarms_over_typing "$BUILT" item_registered "$RUNS"
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & RUNNING=$!
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
-set_timer_alarm "$MAIN" 2 "$RING_NONE"
-ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
-ACTIONS=$(xprop -id "$ALARM" _NET_WM_ALLOWED_ACTIONS)
-echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "KWin did not tell the alarm's actions: $ACTIONS"
+timer_alarm_actions "$MAIN" "$RING_NONE"
 ! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE|CLOSE)' || fail "KWin lets the alarm be maximised, resized or closed: $ACTIONS"
 # KWin ignores the Motif hint against minimising by design and offers it on every dialog that takes
 # the focus; the alarm answers the request (its ∨ button, 最小化 in its menu) by coming straight back.

@@ -56,10 +56,7 @@ printf 'false\r\n' > "$PROGRAM/work/startup.dat"
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
 
 # --- an alarm's caption buttons ------------------------------------------------------------------
-set_timer_alarm "$MAIN" 2 "$RING_15S"
-ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
-ACTIONS=$(xprop -id "$ALARM" _NET_WM_ALLOWED_ACTIONS)
-echo "$ACTIONS" | grep -q '_NET_WM_ACTION_MOVE' || fail "xfwm4 did not read the alarm's actions: $ACTIONS"
+timer_alarm_actions "$MAIN" "$RING_15S"
 # xfwm4 keeps the close action (Alt+F4, which the alarm takes as its Part says) but draws no button
 # for it, as a screenshot shows; minimise and maximise it drops.
 ! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE)' || fail "the alarm may be minimised or maximised: $ACTIONS"
