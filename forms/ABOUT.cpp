@@ -18,7 +18,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProductVersion));
     Copyright->setText(QString::fromUtf16(kLegalCopyright));
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
-    UseOwnTitleBarOnWayland(this);
+    UseOwnTitleBarWhereNeeded(this);
 }
 
 void TAboutBox::OKButtonClick() {

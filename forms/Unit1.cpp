@@ -80,7 +80,7 @@ void TForm1::SetUpWindow() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     centralWidget()->setFixedSize(708, 330);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    UseOwnTitleBarOnWayland(this);
+    UseOwnTitleBarWhereNeeded(this);
     UpDown1->SetAssociate(Edit1);
     UpDown2->SetAssociate(Edit2);
     UpDown3->SetAssociate(Edit3);

@@ -17,7 +17,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(824, 314);
-    UseOwnTitleBarOnWayland(this);
+    UseOwnTitleBarWhereNeeded(this);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     connect(Button1, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button1Click(); }));

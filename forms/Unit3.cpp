@@ -66,7 +66,7 @@ void TForm3::CreateControls() {
     connect(Button2, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button2Click(); }));
     // The window pops up over whatever the user is doing.
     new UnseenWindowGuard(this, ButtonArea);
-    UseOwnTitleBarOnWayland(this);
+    UseOwnTitleBarWhereNeeded(this);
 }
 
 // A hidden notifier that waits keeps no window: its controls, its native window and the backing store
@@ -461,8 +461,17 @@ void TForm3::ResetForNextFiring() {
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
-    // The window manager's close (Alt+F4, a close button it draws anyway) is ignored: Button2 closes.
     event->ignore();
+    // The window manager's close (Alt+F4, its window menu, a close button it draws anyway) does what the
+    // window's own button would: stops the ringing while Button1 is offered, then closes through Button2.
+    // Nothing while neither is enabled: a stored alarm shown at the login, or the moment after a pop-up
+    // in which the buttons take nothing. A close of the program's own (Qt closing every window at a
+    // quit) never goes further.
+    if (!event->spontaneous() || !HasControls())
+        return;
+    QPushButton* offered = Button1->isEnabled() ? Button1 : Button2->isEnabled() ? Button2 : nullptr;
+    if (offered)
+        QMetaObject::invokeMethod(offered, &QPushButton::click, Qt::QueuedConnection);
 }
 
 void TForm3::reject() {

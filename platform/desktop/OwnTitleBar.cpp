@@ -1,5 +1,7 @@
 #include "platform/desktop/OwnTitleBar.h"
 
+#include "platform/desktop/X11Connection.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -106,15 +108,53 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
+XcbReply<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                            xcb_atom_t type) {
+    return TakeReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
+}
+
+// The name the running window manager gives itself (the _NET_WM_NAME of its check window): "Openbox",
+// "KWin", "Xfwm4"; empty while none runs.
+QString AskWindowManagerName(xcb_connection_t* connection) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto check = Property(connection, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
+        return {};
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    const auto name =
+        Property(connection, manager, InternAtom(connection, "_NET_WM_NAME"), InternAtom(connection, "UTF8_STRING"));
+    if (!name)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
+                             xcb_get_property_value_length(name.get()));
+}
+
+bool ManagerDrawsButtonsWhateverTheHints() {
+    // Asked until a manager answers (a login may start the program first), then kept: the round trips
+    // would wait, in a burst of alarms, for the manager to finish with every window before.
+    static QString manager;
+    if (manager.isEmpty())
+        if (xcb_connection_t* connection = X11Connection())
+            manager = AskWindowManagerName(connection);
+    return manager == u"Openbox" || manager == u"KWin";
+}
+
+bool NeedsOwnTitleBar(Qt::WindowFlags wanted) {
+    if (OnWayland())
+        return true;
+    return !(wanted & Qt::WindowMinimizeButtonHint) && ManagerDrawsButtonsWhateverTheHints();
+}
+
 } // namespace
 
-void UseOwnTitleBarOnWayland(QWidget* window) {
-    if (!OnWayland())
+void UseOwnTitleBarWhereNeeded(QWidget* window) {
+    const QVariant kept = window->property(kWantedFlags);
+    const Qt::WindowFlags wanted = kept.isValid() ? Qt::WindowFlags(kept.toInt()) : window->windowFlags();
+    if (!NeedsOwnTitleBar(wanted))
         return;
     // Qt drops the frameless hint of a window that asks for any title-bar button, so the bar takes the
     // buttons over.
-    const QVariant kept = window->property(kWantedFlags);
-    const Qt::WindowFlags wanted = kept.isValid() ? Qt::WindowFlags(kept.toInt()) : window->windowFlags();
     window->setProperty(kWantedFlags, int(wanted));
     window->setWindowFlags(
         (wanted & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)) |

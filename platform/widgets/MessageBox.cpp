@@ -147,7 +147,7 @@ public:
         layout->addLayout(body);
         layout->addWidget(buttons);
         layout->setSizeConstraint(QLayout::SetFixedSize);
-        UseOwnTitleBarOnWayland(this);
+        UseOwnTitleBarWhereNeeded(this);
         ok->setFocus();
     }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -67,6 +68,15 @@ protected:
 
 TDateTime Time(int h, int mi) {
     return EncodeTime(h, mi, 0, 0);
+}
+
+// A close request as the window manager sends one (Alt+F4, its window menu, a close button it draws).
+void CloseAsTheWindowManagerAsks(QWidget* window) {
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    // Straight to notify: sendEvent would take the mark of the window system off.
+    qApp->notify(window, &event);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -483,4 +493,33 @@ TEST_F(AlarmLifeTest, AStartRemovesTheLeftoversOfAKilledRewriteAndKeepsTheUsersC
     EXPECT_TRUE(Exists("work/alarm_notification_list.dat.before"));
     EXPECT_TRUE(Exists("work/alarm_notification_list.dat"));
     EXPECT_EQ(ReadFile("work/startup.dat"), QByteArray("false\r\n"));
+}
+
+// The window manager's close does what the alarm's offered button does, never more: nothing in the
+// moment after the pop-up, then a stop while it rings, then the close of the notifier; a close of the
+// program's own is refused.
+TEST_F(AlarmLifeTest, TheWindowManagersCloseOfAnAlarmPressesTheButtonItOffers) {
+    StartWith({kDaily});
+    TForm3* notifier = Form1->FNotifiers[0];
+    UnseenWindowGuard::SetGraceMsForTest(60'000);
+    SetClock(QDateTime(QDate(2026, 12, 16), QTime(7, 29, 59, 600)));
+    notifier->Arm();
+    TickTimer::TickAllForTest();
+    ASSERT_TRUE(notifier->isVisible());
+    Tick();
+    CloseAsTheWindowManagerAsks(notifier);
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+    EXPECT_TRUE(notifier->isVisible());
+
+    notifier->ButtonArea->findChild<UnseenWindowGuard*>()->EndGrace();
+    EXPECT_FALSE(notifier->close());
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+    CloseAsTheWindowManagerAsks(notifier);
+    EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームを停止しました。"));
+    EXPECT_TRUE(notifier->isVisible());
+    EXPECT_FALSE(notifier->Timer1->Enabled());
+
+    CloseAsTheWindowManagerAsks(notifier);
+    EXPECT_FALSE(notifier->isVisible());
+    EXPECT_EQ(Alarms(), QStringList({"起床"})) << "a daily alarm stays, waiting for the next day";
 }

@@ -193,7 +193,7 @@ TEST_F(NotifierTest, StopEndsTheSoundAtOnceAndLeavesTheBlueBell) {
     EXPECT_TRUE(AlarmSounds().empty());
 }
 
-TEST_F(NotifierTest, TheWindowManagerCannotCloseOrMinimiseAPoppedUpAlarm) {
+TEST_F(NotifierTest, EscAMinimiseOrACloseOfTheProgramsOwnLeaveAPoppedUpAlarmUp) {
     const auto notifier = Armed(akOnce, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600));
     TickTimer::TickAllForTest();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notifier.get()));
