@@ -1,5 +1,6 @@
 #include "platform/desktop/CaptionButtons.h"
 
+#include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/X11Connection.h"
 
 #include <QWidget>
@@ -26,9 +27,12 @@ constexpr uint32_t kDecorationMaximise = 1u << 6;
 } // namespace
 
 void ShowOnlyItsCaptionButtons(QWidget* window) {
-    const Qt::WindowFlags flags = window->windowFlags();
+    // A window with a title bar of its own asks the manager for no decoration at all, and for the
+    // functions of the buttons on its bar.
+    const bool ownTitleBar = HasOwnTitleBar(window);
+    const Qt::WindowFlags flags = ownTitleBar ? OwnTitleBarButtons(window) : window->windowFlags();
     const Qt::WindowType type = window->windowType();
-    if ((type != Qt::Window && type != Qt::Dialog) || (flags & Qt::FramelessWindowHint))
+    if ((type != Qt::Window && type != Qt::Dialog) || (!ownTitleBar && (flags & Qt::FramelessWindowHint)))
         return;
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
@@ -57,6 +61,8 @@ void ShowOnlyItsCaptionButtons(QWidget* window) {
         functions |= kFunctionClose;
     if (flags & Qt::WindowSystemMenuHint)
         decorations |= kDecorationMenu;
+    if (ownTitleBar)
+        decorations = 0;
     const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, atom, 32, 5, hints);
     xcb_flush(connection);

@@ -8,7 +8,9 @@ class QWidget;
 // (an alarm, the About box). Qt writes its own hints when it makes the native window: they allow
 // resizing a window of fixed size, and everything to one without buttons, so that a manager that
 // honours them drew a maximise that does nothing, or every button on an alarm. Called for every
-// window as it is shown (Application::notify); does nothing off X11, for a frameless or pop-up window,
-// or for one not yet created. A manager that ignores some of the hints (openbox keeps minimise and
-// close on every window) still has its requests handled by the window.
+// window as it is shown (Application::notify); a window with a title bar of its own asks for no
+// decoration and the functions of its own buttons. Does nothing off X11, for another frameless or a
+// pop-up window, or for one not yet created. Where a manager ignores some of the hints (openbox and
+// KWin add minimise), the window draws its own title bar (OwnTitleBar), and still answers the
+// manager's requests by itself.
 void ShowOnlyItsCaptionButtons(QWidget* window);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/X11Connection.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,13 +14,18 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 constexpr int kBarHeight = 28;
 constexpr int kIconSize = 16;
-// The flags the window had before it lost its buttons to the bar: a window whose controls are built
-// again gets its bar again, with the same buttons.
-constexpr char kWantedFlags[] = "nemoriaOwnTitleBarFlags";
+// The title-bar buttons the window asked for before the bar took them over: a window whose controls
+// are built again gets its bar again, with the same buttons. Only these: its other flags are its own
+// to change meanwhile (whether it takes the focus).
+constexpr char kWantedButtons[] = "nemoriaOwnTitleBarButtons";
+constexpr Qt::WindowFlags kButtonHints =
+    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
 
 class TitleBar : public QWidget {
 public:
@@ -52,11 +58,24 @@ public:
     }
 
 protected:
-    // The compositor moves the window, as a drag on its own title bar would.
+    // A drag on the bar has the window manager move the window, once the pointer has moved as far as
+    // a drag takes: a move started at the press outlives a plain click under an X11 manager, which
+    // then holds the pointer and the keyboard (Esc, Return) for a move nobody makes.
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && window()->windowHandle())
-            window()->windowHandle()->startSystemMove();
+        if (event->button() == Qt::LeftButton)
+            FPressedAt = event->globalPosition().toPoint();
     }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton) || !FPressedAt || !window()->windowHandle())
+            return;
+        if ((event->globalPosition().toPoint() - *FPressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        FPressedAt.reset();
+        window()->windowHandle()->startSystemMove();
+    }
+
+    void mouseReleaseEvent(QMouseEvent*) override { FPressedAt.reset(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == window() && event->type() == QEvent::Resize)
@@ -65,6 +84,8 @@ protected:
     }
 
 private:
+    std::optional<QPoint> FPressedAt; // where a press that may start a drag was made
+
     template <typename Action>
     void AddButton(QHBoxLayout* layout, const QString& text, const QString& name, Action action) {
         auto* button = new QToolButton(this);
@@ -149,16 +170,14 @@ bool NeedsOwnTitleBar(Qt::WindowFlags wanted) {
 } // namespace
 
 void UseOwnTitleBarWhereNeeded(QWidget* window) {
-    const QVariant kept = window->property(kWantedFlags);
-    const Qt::WindowFlags wanted = kept.isValid() ? Qt::WindowFlags(kept.toInt()) : window->windowFlags();
+    const QVariant kept = window->property(kWantedButtons);
+    const Qt::WindowFlags wanted = kept.isValid() ? Qt::WindowFlags(kept.toInt()) : window->windowFlags() & kButtonHints;
     if (!NeedsOwnTitleBar(wanted))
         return;
     // Qt drops the frameless hint of a window that asks for any title-bar button, so the bar takes the
     // buttons over.
-    window->setProperty(kWantedFlags, int(wanted));
-    window->setWindowFlags(
-        (wanted & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)) |
-        Qt::FramelessWindowHint);
+    window->setProperty(kWantedButtons, int(wanted));
+    window->setWindowFlags((window->windowFlags() & ~kButtonHints) | Qt::FramelessWindowHint);
     const bool fixedSize = window->minimumSize() == window->maximumSize();
     if (window->layout()) {
         // A laid-out window keeps its layout below the bar.
@@ -176,4 +195,12 @@ void UseOwnTitleBarWhereNeeded(QWidget* window) {
         window->setFixedSize(window->width(), window->height() + kBarHeight);
     new TitleBar(window, wanted);
     new WindowBorder(window);
+}
+
+bool HasOwnTitleBar(const QWidget* window) {
+    return window->property(kWantedButtons).isValid();
+}
+
+Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
+    return Qt::WindowFlags(window->property(kWantedButtons).toInt());
 }

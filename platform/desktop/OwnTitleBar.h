@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
 
 // Where the desktop would draw title-bar buttons a window does not have, the window draws a title bar
@@ -18,3 +20,8 @@ class QWidget;
 // Call once the window's flags, size and controls are set, before it is shown, and again whenever its
 // controls are built anew; the window grows by the bar's height. Elsewhere it does nothing.
 void UseOwnTitleBarWhereNeeded(QWidget* window);
+
+// Whether the window draws a title bar of its own, and the buttons on it (its minimise, maximise and
+// close hints as it asked for them before the bar took them over).
+bool HasOwnTitleBar(const QWidget* window);
+Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);

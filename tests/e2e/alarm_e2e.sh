@@ -3,7 +3,8 @@
 # alarms due in the current minute shows each restored window, goes to the tray, pops both alarms up
 # above everything with the focus, and Enter closes them; afterwards only the daily alarm is stored and
 # the program still runs. The same start without a tray leaves the main window minimised, not lost,
-# and a tray that comes up later gets the icon.
+# and a tray that comes up later gets the icon. The window manager's close on a ringing alarm stops it,
+# a second one closes it.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -40,12 +41,15 @@ wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\
 ACTIVE=$(xdotool getactivewindow getwindowname)
 [ "$ACTIVE" = "アラーム通知" ] || fail "an alarm window does not have the focus (active: $ACTIVE)"
 pass "both alarms popped up, one has the focus"
-# A title bar and nothing else, for window managers that honour the Motif hints (openbox draws its
-# buttons anyway, by design): functions move only, decorations border and title.
+# openbox draws minimise, maximise and close on every window with a title bar, whatever its hints say:
+# it draws no frame at all on an alarm, which draws its own title bar (28 px above its 304 x 192), with
+# no button on it.
 for id in $(visible_windows 'アラーム通知'); do
-  xprop -id "$id" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x4, 0xa, 0x0, 0x0$' || fail "an alarm window asks for caption buttons"
+  xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$' \
+    || fail "openbox draws a frame on an alarm: $(xprop -id "$id" _NET_FRAME_EXTENTS)"
+  [ "$(window_height "$id")" -eq 220 ] || fail "an alarm draws no title bar of its own: $(window_height "$id") px high"
 done
-pass "the alarm windows ask for no caption buttons"
+pass "openbox draws no title bar with buttons on the alarms; they draw their own"
 close_alarms_with_enter || fail "Enter did not close the alarm windows"
 [ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$DAILY_LINE" ] || fail "the file does not hold only the daily alarm"
 kill -0 "$RUNNING" || fail "the program ended"
@@ -70,6 +74,24 @@ start_tray
 wait_until tray_icon_present || fail "the icon did not appear when the tray came up later"
 ! window_viewable "$MAIN" || fail "the main window came on screen instead of going into the tray"
 pass "a tray that comes up later gets the icon"
+kill "$RUNNING"
+wait "$RUNNING" 2>/dev/null || true
+
+# --- the window manager's close (Alt+F4, its window menu) on a ringing alarm ----------------------
+# It does what the alarm's offered button does: the first stops the ringing, the second closes.
+PROGRAM=$(new_program_folder "$BUILT")
+"$PROGRAM/nemoria" & RUNNING=$!
+MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
+set_timer_alarm "$MAIN" 2 "$RING_15S"
+ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
+sleep "$GUARD_MOMENT"
+close_window "$ALARM"
+sleep 1
+window_viewable "$ALARM" || fail "the window manager's close of a ringing alarm closed it at once"
+close_window "$ALARM"
+wait_until sh -c "! xwininfo -id $ALARM 2>/dev/null | grep -q 'Map State: IsViewable'" \
+  || fail "the window manager's close of a stopped alarm did not close it"
+pass "the window manager's close stops a ringing alarm, then closes it"
 kill "$RUNNING"
 
 echo "e2e alarm: all passed"

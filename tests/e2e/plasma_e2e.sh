@@ -6,8 +6,9 @@
 #   KDE's watcher says it has a host from its start and never announces one, so its late answer is the
 #   only word the program gets;
 # - three alarms due in one minute over a person typing (RUNS times, the second argument);
-# - the alarm's caption buttons: KWin allows no maximise, resize or close; the minimise it offers anyway
-#   brings the alarm straight back;
+# - the alarm's caption buttons: KWin draws none (the alarm's title bar is its own, without buttons)
+#   and allows no maximise, resize or close; the minimise its window menu offers anyway brings the
+#   alarm straight back;
 # - a restart of plasmashell, then a left click on the icon, found by its name on the accessibility
 #   bus, brings the window back.
 set -eu
@@ -69,8 +70,16 @@ PROGRAM=$(new_program_folder "$BUILT")
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
 timer_alarm_actions "$MAIN" "$RING_NONE"
 ! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE|CLOSE)' || fail "KWin lets the alarm be maximised, resized or closed: $ACTIONS"
-# KWin ignores the Motif hint against minimising by design and offers it on every dialog that takes
-# the focus; the alarm answers the request (its ∨ button, 最小化 in its menu) by coming straight back.
+# KWin offers minimise on every window the keyboard can switch to, whatever the hints say: it draws no
+# decoration on the alarm, whose title bar is its own, with no button on it.
+xprop -id "$ALARM" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$' \
+  || fail "KWin decorates the alarm: $(xprop -id "$ALARM" _NET_FRAME_EXTENTS)"
+"$HERE/atspi_tree.py" "$RUNNING" 'アラーム通知' > "$E2E_ROOT/alarm"
+grep -q '^label|アラーム通知|' "$E2E_ROOT/alarm" || fail "the alarm has no title bar of its own"
+grep '^push button|' "$E2E_ROOT/alarm" | cut -d'|' -f2 | sort > "$E2E_ROOT/buttons"
+[ "$(cat "$E2E_ROOT/buttons")" = "$(printf 'アラーム停止\n閉じる')" ] || fail "the alarm's buttons are $(cat "$E2E_ROOT/buttons")"
+import -window root "$E2E_ROOT/plasma_alarm.png" 2>/dev/null || true
+# Its window menu (Alt+F3) still has 最小化: the alarm answers it by coming straight back.
 STATES="$E2E_ROOT/alarm_states"
 xprop -spy -id "$ALARM" WM_STATE > "$STATES" 2>/dev/null &
 SPY=$!
@@ -81,7 +90,7 @@ last_state_normal() { [ "$(grep 'window state' "$STATES" | tail -n 1 | awk '{pri
 wait_until last_state_normal || fail "a minimised alarm stayed minimised"
 window_viewable "$ALARM" || fail "the alarm is not back on screen"
 kill "$SPY"
-pass "KWin allows the alarm no maximise, resize or close; a minimise brings it straight back"
+pass "KWin draws no button on the alarm, whose own title bar has none; a minimise brings it straight back"
 close_alarms_with_enter || fail "Enter did not close the alarm"
 
 # --- a restart of plasmashell, then a click on the icon ---------------------------------------------
