@@ -72,13 +72,14 @@ timer_alarm_actions "$MAIN" "$RING_NONE"
 ! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MAXIMIZE|RESIZE|CLOSE)' || fail "KWin lets the alarm be maximised, resized or closed: $ACTIONS"
 # KWin offers minimise on every window the keyboard can switch to, whatever the hints say: it draws no
 # decoration on the alarm, whose title bar is its own, with no button on it.
-xprop -id "$ALARM" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$' \
+# (KWin gives a window without decoration no frame extents at all.)
+xprop -id "$ALARM" _NET_FRAME_EXTENTS | grep -qE '= 0, 0, 0, 0$|not found' \
   || fail "KWin decorates the alarm: $(xprop -id "$ALARM" _NET_FRAME_EXTENTS)"
 "$HERE/atspi_tree.py" "$RUNNING" 'アラーム通知' > "$E2E_ROOT/alarm"
 grep -q '^label|アラーム通知|' "$E2E_ROOT/alarm" || fail "the alarm has no title bar of its own"
 grep '^push button|' "$E2E_ROOT/alarm" | cut -d'|' -f2 | sort > "$E2E_ROOT/buttons"
 [ "$(cat "$E2E_ROOT/buttons")" = "$(printf 'アラーム停止\n閉じる')" ] || fail "the alarm's buttons are $(cat "$E2E_ROOT/buttons")"
-import -window root "$E2E_ROOT/plasma_alarm.png" 2>/dev/null || true
+[ -z "${E2E_SCREENSHOT:-}" ] || import -window root "${E2E_SCREENSHOT%.png}_alarm.png"
 # Its window menu (Alt+F3) still has 最小化: the alarm answers it by coming straight back.
 STATES="$E2E_ROOT/alarm_states"
 xprop -spy -id "$ALARM" WM_STATE > "$STATES" 2>/dev/null &

@@ -75,8 +75,9 @@ xdotool windowactivate --sync "$MAIN" key alt+h
 sleep 0.5
 xdotool key f
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "url.dat as a named pipe: no box (the program hangs)"
-# A box moves and closes, nothing else.
-xprop -id "$BOX" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x1a, 0x0, 0x0$' || fail "a box's Motif hints: $(xprop -id "$BOX" _MOTIF_WM_HINTS)"
+# A box moves and closes, nothing else; openbox would add minimise and maximise to its title bar, so
+# it asks for no decoration and draws its own.
+xprop -id "$BOX" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x0, 0x0, 0x0$' || fail "a box's Motif hints: $(xprop -id "$BOX" _MOTIF_WM_HINTS)"
 xdotool windowactivate --sync "$BOX" key Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "url.dat: the box stayed"
 kill -0 "$PIPED" || fail "url.dat as a named pipe ended the program"
