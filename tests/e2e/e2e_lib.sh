@@ -182,8 +182,8 @@ main_window_id() {
 # Places in the main window's client area (the menu bar is 23 pixels high above the form's layout).
 EDIT1="44 160"; EDIT2="116 160"; COMBO="260 160"; TIMER_METHOD="189 97"; EDIT4="115 230"
 RING_NONE="390 97"; RING_1S="462 97"; RING_15S="536 97"; PLUS="598 158"; MEMO="568 238"; EXECUTE="658 328"
-# Places in the list window's client area.
-LIST_ROW2="100 77"; LIST_DELETE="683 288"
+# Places in the list window, below the title bar of its own (28 pixels) that it draws under openbox.
+LIST_ROW2="100 105"; LIST_DELETE="683 316"
 
 # Sets a timer of a few seconds through the main window as a user does, with a ringing time button
 # and level 5, executes it and answers OK; the main window then goes to the tray.
