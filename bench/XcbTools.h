@@ -24,7 +24,5 @@ inline std::string PropertyText(const xcb_get_property_reply_t* reply) {
 // The window's own _NET_WM_NAME, in UTF-8; empty if it has none.
 inline std::string WindowTitle(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmName,
                                xcb_atom_t utf8) {
-    const auto reply = TakeReply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, netWmName, utf8, 0, 256), nullptr));
-    return PropertyText(reply.get());
+    return PropertyText(GetProperty(connection, window, netWmName, utf8).get());
 }

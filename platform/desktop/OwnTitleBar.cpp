@@ -129,22 +129,16 @@ bool OnWayland() {
     return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
-XcbReply<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                                            xcb_atom_t type) {
-    return TakeReply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
-}
-
 // The name the running window manager gives itself (the _NET_WM_NAME of its check window): "Openbox",
 // "KWin", "Xfwm4"; empty while none runs.
 QString AskWindowManagerName(xcb_connection_t* connection) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto check = Property(connection, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const auto check = GetProperty(connection, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
         return {};
     const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
     const auto name =
-        Property(connection, manager, InternAtom(connection, "_NET_WM_NAME"), InternAtom(connection, "UTF8_STRING"));
+        GetProperty(connection, manager, InternAtom(connection, "_NET_WM_NAME"), InternAtom(connection, "UTF8_STRING"));
     if (!name)
         return {};
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),

@@ -28,3 +28,11 @@ inline xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
         connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
+
+// A window's property of this type (its first 4 KiB), or null when the window is gone; a reply with
+// no value when it has no such property.
+inline XcbReply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* connection, xcb_window_t window,
+                                                      xcb_atom_t property, xcb_atom_t type) {
+    return TakeReply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
+}

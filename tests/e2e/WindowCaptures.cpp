@@ -14,8 +14,7 @@
 namespace {
 
 std::vector<xcb_window_t> ClientWindows(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t clientList) {
-    const auto reply = TakeReply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, clientList, XCB_ATOM_WINDOW, 0, 1024), nullptr));
+    const auto reply = GetProperty(connection, root, clientList, XCB_ATOM_WINDOW);
     if (!reply)
         return {};
     const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
