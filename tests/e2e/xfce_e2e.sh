@@ -57,8 +57,8 @@ MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
 
 # --- an alarm's caption buttons ------------------------------------------------------------------
 timer_alarm_actions "$MAIN" "$RING_15S"
-# xfwm4 keeps the close action (Alt+F4, which the alarm answers as its offered button: a stop, then a close) but draws no button
-# for it, as a screenshot shows; minimise and maximise it drops.
+# xfwm4 keeps the close action (Alt+F4, which the alarm answers as its offered button: a stop, then a
+# close) but draws no button for it, as a screenshot shows; minimise and maximise it drops.
 ! echo "$ACTIONS" | grep -qE '_NET_WM_ACTION_(MINIMIZE|MAXIMIZE)' || fail "the alarm may be minimised or maximised: $ACTIONS"
 pass "xfwm4 allows the alarm no minimise or maximise"
 close_alarms_with_enter || fail "Enter did not close the alarm"
