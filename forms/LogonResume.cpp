@@ -26,7 +26,12 @@ void LogonResume::After(int milliseconds, std::function<void()> step) {
     });
 }
 
+// Every restored alarm is armed as the resume begins: one due while the windows are shown in turn
+// (with hundreds of stored alarms the turns take minutes) pops up on time as the alarm, whatever its
+// place in the list.
 void LogonResume::Start() {
+    for (const QPointer<TForm3>& notifier : FRestored)
+        notifier->Arm();
     After(kSettleMs, [this] {
         if (FForm->FAlarmLines.isEmpty()) {
             FForm->CloseByProgram();
@@ -41,10 +46,10 @@ void LogonResume::Stop() {
     deleteLater();
 }
 
-// One restored window: shown once it is on screen drawn, for its moment; then hidden, its window
-// freed, and its alarm armed, so that an alarm due while the resume goes on pops up on time.
+// One restored window: shown once it is on screen drawn, for its moment; then hidden and its window
+// freed. One whose alarm has come meanwhile is on screen as the alarm, and keeps its window.
 void LogonResume::ShowNext() {
-    while (FNext < FRestored.size() && !FRestored[FNext])
+    while (FNext < FRestored.size() && (!FRestored[FNext] || !FRestored[FNext]->WaitingHidden()))
         ++FNext;
     if (FNext == FRestored.size()) {
         After(kBeforeTrayMs, [this] { Finish(); });
@@ -53,10 +58,9 @@ void LogonResume::ShowNext() {
     const QPointer<TForm3> notifier = FRestored[FNext++];
     notifier->ShowRestored(this, [this, notifier] {
         After(kShownMs, [this, notifier] {
-            if (notifier) {
+            if (notifier && notifier->ShownRestored()) {
                 notifier->hide();
                 notifier->ReleaseWindow();
-                notifier->Arm();
             }
             ShowNext();
         });

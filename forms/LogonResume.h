@@ -10,10 +10,10 @@ class TForm1;
 class TForm3;
 
 // The resume after a logon start, as a sequence of steps that the event loop runs one pause apart:
-// each restored alarm's window is shown for about half a second, then armed; then the main window goes
-// into the tray and the silent notifier is armed. Nothing waits on the stack, so the program answers
-// meanwhile (the main window, the list, an alarm that comes due), and Stop (the program ends) runs no
-// further step.
+// every restored alarm is armed at once; each one's window is then shown for about half a second; then
+// the main window goes into the tray and the silent notifier is armed. Nothing waits on the stack, so the program
+// answers meanwhile (the main window, the list, an alarm that comes due), and Stop (the program ends) runs no further
+// step.
 class LogonResume : public QObject {
 public:
     // The restored alarms are those of the stored lines, at the front of the notifiers.

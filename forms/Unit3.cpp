@@ -7,9 +7,9 @@
 #include "platform/Integer.h"
 #include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
-#include "platform/desktop/UnseenWindowGuard.h"
 #include "platform/desktop/WindowFront.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/UnseenWindowGuard.h"
 #include "storage/AlarmRow.h"
 
 #include <QApplication>
@@ -121,7 +121,8 @@ void TForm3::Describe() {
     if (!FRestored)
         setAccessibleDescription(text);
     else
-        setAccessibleDescription(text.isEmpty() ? QStringLiteral("復元された通知") : QStringLiteral("復元された通知\n") + text);
+        setAccessibleDescription(text.isEmpty() ? QStringLiteral("復元された通知")
+                                                : QStringLiteral("復元された通知\n") + text);
 }
 
 void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
@@ -285,6 +286,12 @@ void TForm3::SetTimerCell(const QString& remaining) {
 
 void TForm3::PopUp() {
     qCDebug(lcPopUp).noquote() << "pop-up asked at" << QDateTime::currentMSecsSinceEpoch();
+    // Due while the logon resume shows it as restored (no focus, nothing to press): it goes, and comes
+    // back as the alarm, in its first state, with the focus.
+    if (ShownRestored()) {
+        hide();
+        ReleaseWindow();
+    }
     CreateControls(); // which centres the window first
     PlaceInCascade();
     // Show, raise and activate on top; no synthetic input that could press something elsewhere.

@@ -36,6 +36,10 @@ public:
     // kRestoredShowTimeoutMs; never once context is gone.
     void ShowRestored(QObject* context, std::function<void()> drawn);
     static constexpr int kRestoredShowTimeoutMs = 5000;
+    // On screen as a restored window (not as its alarm).
+    bool ShownRestored() const { return FRestored && isVisible(); }
+    // Hidden, waiting for its alarm time: what the logon resume may show as restored.
+    bool WaitingHidden() const { return FWaiting && !isVisible(); }
 
     // The sound source names where the sound comes from (a built-in sound or a pack's image), so
     // no separate module is passed along; the built-in flag is kept as the window's own record.

@@ -4,45 +4,16 @@
 #include "platform/desktop/CaptionButtons.h"
 #include "platform/desktop/DesktopFileName.h"
 #include "platform/desktop/X11Connection.h"
+#include "platform/widgets/InputPolicy.h"
 #include "platform/widgets/MessageBox.h"
 
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QPushButton>
+#include <QWidget>
 
 namespace {
 
 // The window of the widget an event went to, if it went to a widget.
 QWidget* WindowOf(QObject* receiver) {
     return receiver && receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
-}
-
-bool IsEnter(const QKeyEvent* key) {
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-bool IsEnterOnAFocusedButton(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->isAutoRepeat() || !IsEnter(key))
-        return false;
-    auto* button = qobject_cast<QPushButton*>(receiver);
-    return button && button->hasFocus() && button->isEnabled();
-}
-
-// A held Return's repeats press nothing: the first press may close a box and hand the focus to a
-// button of another window, or the key was held down before a window popped up under it. A dialog's
-// buttons would otherwise press on every repeat (Qt's default buttons ignore whether a key repeats).
-// A text box keeps them: there a held Return types lines.
-bool IsHeldEnterOnAButton(QObject* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    return key->isAutoRepeat() && IsEnter(key) &&
-           (qobject_cast<QAbstractButton*>(receiver) || qobject_cast<QDialog*>(receiver));
 }
 
 } // namespace
@@ -72,20 +43,12 @@ std::function<void()> ShowingErrors(QWidget* owner, std::function<void()> handle
     };
 }
 
-namespace {
-QElapsedTimer gSinceUserInput;
-}
-
-bool Application::UserInputWithin(qint64 milliseconds) {
-    return gSinceUserInput.isValid() && !gSinceUserInput.hasExpired(milliseconds);
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InputPolicy::Instance().Install();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (event->spontaneous() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
-        gSinceUserInput.start();
     try {
-        if (IsHeldEnterOnAButton(receiver, event))
-            return true;
         // Every window of the program, as its native window is made, before the window manager maps it.
         if (event->type() == QEvent::WinIdChange && receiver->isWidgetType() &&
             static_cast<QWidget*>(receiver)->isWindow())
@@ -94,10 +57,6 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         // native window.
         if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
             ShowOnlyItsCaptionButtons(static_cast<QWidget*>(receiver));
-        if (IsEnterOnAFocusedButton(receiver, event)) {
-            static_cast<QPushButton*>(receiver)->click();
-            return true;
-        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ShowException(MessageOf(e), WindowOf(receiver));

@@ -7,11 +7,11 @@
 // The application object. An exception that escapes an event handler does not end the program:
 // like the classic form library, it shows the exception's message in the standard error box and the
 // event loop goes on with the next event. The box blocks the window whose handler failed until it is
-// answered, so that the fault cannot be repeated under it. Enter presses the focused push button in
-// every window, as Space does (a main window's buttons otherwise ignore it).
+// answered, so that the fault cannot be repeated under it. The person's keys and clicks go through the
+// program's input rules (InputPolicy) first.
 class Application : public QApplication {
 public:
-    using QApplication::QApplication;
+    Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -23,10 +23,6 @@ public:
     // any event. Qt sends its requests when the event loop next waits, so work done before the loop
     // runs would delay the window's appearance.
     static void SendWindowRequests();
-
-    // Whether the user pressed a key or a mouse button in one of the program's windows within the last
-    // milliseconds: what the program shows then answers the user; otherwise it came on its own.
-    static bool UserInputWithin(qint64 milliseconds);
 };
 
 // A handler for connect that catches what it throws and shows it in the standard error box, owned by

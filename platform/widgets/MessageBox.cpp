@@ -3,8 +3,9 @@
 #include "platform/ProductName.h"
 #include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
-#include "platform/desktop/UnseenWindowGuard.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/InputPolicy.h"
+#include "platform/widgets/UnseenWindowGuard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -183,9 +184,12 @@ int ShowMessageBox(QWidget* owner, const QString& text, unsigned style) {
     // A box the program raises by itself, while the user works in another program, takes nothing
     // that was typed or clicked for that program. One that answers the user's own key or click in the
     // program (the focus may be between two of its windows just then) is the user's.
-    if (!QApplication::activeWindow() && !(style & MB_USERACTION) &&
-        !Application::UserInputWithin(UnseenWindowGuard::kGraceMs))
-        new UnseenWindowGuard(&box, box.Buttons());
+    // Either way, a run of presses that began before the box (Return pressed once too often) answers
+    // nothing until it pauses.
+    const bool onItsOwn = !QApplication::activeWindow() && !(style & MB_USERACTION) &&
+                          !InputPolicy::Instance().PressedWithin(UnseenWindowGuard::kGraceMs);
+    new UnseenWindowGuard(&box, box.Buttons(),
+                          onItsOwn ? UnseenWindowGuard::Shown::OnItsOwn : UnseenWindowGuard::Shown::AtTheUsersCommand);
     QEventLoop answered;
     QObject::connect(&box, &QDialog::finished, &answered, &QEventLoop::quit);
     box.show();

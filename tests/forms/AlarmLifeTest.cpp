@@ -409,6 +409,38 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
     EXPECT_TRUE(pauses.isEmpty());
 }
 
+// A logon start with many stored alarms: every one is armed as the resume begins, so the last in the
+// list, due while the first windows are still being shown in turn, pops up on time as its alarm (with
+// the focus and its buttons), and the resume leaves it on screen when its turn comes.
+TEST_F(AlarmLifeTest, AnAlarmDueDuringTheLogonResumePopsUpOnTimeWhateverItsPlace) {
+    WriteFile("work/startup.dat", "logon\r\n");
+    QList<QByteArray> lines;
+    for (int i = 0; i < 40; ++i)
+        lines << kDaily;
+    lines << "3,2026/12/16 10:20:00.000,15,5,\"最後\"";
+    SetClock(QDateTime(QDate(2026, 12, 16), QTime(10, 19, 50)));
+    StartWith(lines);
+    TForm3* last = Form1->FNotifiers.back();
+    int pauses = 0;
+    bool poppedUpInTime = false;
+    SetPauseObserverForTest([&](int) {
+        // The third pause: two restored windows shown of forty-one. The alarm's minute comes.
+        if (++pauses != 3)
+            return;
+        EXPECT_TRUE(last->Timer1->Enabled()) << "the last alarm was not armed as the resume began";
+        SetClock(QDateTime(QDate(2026, 12, 16), QTime(10, 19, 59, 600)));
+        TickTimer::TickAllForTest();
+        poppedUpInTime = last->isVisible() && !last->ShownRestored();
+    });
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->FSilentNotifier->Timer1->Enabled(); }, 10000));
+    EXPECT_TRUE(poppedUpInTime);
+    ASSERT_TRUE(last->isVisible()) << "the resume took the alarm off the screen";
+    EXPECT_FALSE(last->testAttribute(Qt::WA_ShowWithoutActivating));
+    Tick();
+    EXPECT_EQ(last->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+}
+
 // The resume runs from the event loop: the program answers meanwhile, and an Exit in the middle of it
 // shows no further window and makes no tray icon.
 TEST_F(AlarmLifeTest, AnExitDuringTheLogonResumeEndsItAtOnce) {

@@ -1,5 +1,6 @@
 #include "forms/Messages.h"
 #include "platform/Exception.h"
+#include "platform/widgets/InputPolicy.h"
 #include "support/WindowsFixture.h"
 
 #include <QAccessible>
@@ -290,6 +291,8 @@ TEST_F(WindowsTest, ABoxThatComesOnItsOwnTakesNoKeyForAMoment) {
     UnseenWindowGuard::SetGraceMsForTest(60'000);
     for (const bool userAction : {false, true}) {
         SCOPED_TRACE(userAction ? "answers the user" : "on its own");
+        // Each box comes to a person who has not pressed anything for a while.
+        InputPolicy::Instance().ForgetPressesForTest();
         QApplication::setActiveWindow(nullptr);
         bool answered = false;
         QTimer::singleShot(0, [&] {
@@ -314,4 +317,105 @@ TEST_F(WindowsTest, ABoxThatComesOnItsOwnTakesNoKeyForAMoment) {
         EXPECT_EQ(answered, userAction);
     }
     MessageBoxScript::Enable();
+}
+
+namespace {
+
+// The person presses Return every half second, from before the moment a window takes the focus: the
+// Returns that dismissed another window, or that answered a question once too often.
+class PersonPressing {
+public:
+    PersonPressing() {
+        InputPolicy::StopClockForTest();
+        InputPolicy::Instance().ForgetPressesForTest();
+        UnseenWindowGuard::SetGraceMsForTest(UnseenWindowGuard::kGraceMs);
+    }
+    ~PersonPressing() {
+        InputPolicy::Instance().ForgetPressesForTest();
+        InputPolicy::UseRealClockForTest();
+        UnseenWindowGuard::SetGraceMsForTest(0);
+    }
+    // A press now, after the given pause, as the desktop tells it.
+    void PressAfter(qint64 milliseconds) {
+        InputPolicy::AdvanceClockForTest(milliseconds);
+        InputPolicy::Instance().RecordPressForTest(InputPolicy::NowMs());
+    }
+    static void Return(QWidget* widget) { QTest::keyClick(widget, Qt::Key_Return); }
+};
+
+} // namespace
+
+// The list window has 選択行削除 focused; an alarm over it is dismissed with Return and the person
+// presses Return twice more. The list window gets the focus back with the run still going: neither
+// Return presses its button, so no question is asked and nothing is deleted. Once the person has
+// paused, Return presses it as usual.
+TEST_F(WindowsTest, AWindowThatGetsTheFocusBackTakesNoneOfTheRunThatDismissedTheOneBefore) {
+    WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n");
+    CreateWindows();
+    PersonPressing person;
+    Form2->show();
+    QApplication::setActiveWindow(Form2);
+    Form2->Button1->setFocus();
+    QDialog alarm;
+    alarm.show();
+    QApplication::setActiveWindow(&alarm);
+
+    person.PressAfter(0); // the Return that closes the alarm
+    alarm.hide();
+    QApplication::setActiveWindow(Form2);
+    UnseenWindowGuard* guard = UnseenWindowGuard::Find(Form2);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_TRUE(guard->Holding());
+    for (int i = 0; i < 2; ++i) {
+        person.PressAfter(500);
+        PersonPressing::Return(Form2->Button1);
+    }
+    EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty()) << "a Return of the run pressed 選択行削除";
+    EXPECT_EQ(Form1->FAlarmCount, 1);
+
+    InputPolicy::AdvanceClockForTest(InputRuns::kPauseMs);
+    guard->AskAgain();
+    EXPECT_FALSE(guard->Holding());
+    EXPECT_EQ(Form2->focusWidget(), Form2->Button1);
+    person.PressAfter(200);
+    PersonPressing::Return(Form2->Button1);
+    const auto shown = MessageBoxScript::TakeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].Text, Messages::DeleteRowQuestion());
+    EXPECT_EQ(Form1->FAlarmCount, 1) << "the question was answered Cancel";
+
+    // A window the person activates themselves, with no window of the program gone just before, holds
+    // nothing: they type into it at once.
+    QApplication::setActiveWindow(&alarm);
+    person.PressAfter(3000);
+    QApplication::setActiveWindow(Form2);
+    EXPECT_FALSE(guard->Holding());
+    Form2->hide();
+}
+
+// A question that the person's Return opened takes no Return of the same run (pressed once too often);
+// one pressed after a pause answers it.
+TEST_F(WindowsTest, AQuestionTakesNoReturnOfTheRunThatOpenedIt) {
+    CreateWindows();
+    MessageBoxScript::Disable();
+    PersonPressing person;
+    Form2->show();
+    QApplication::setActiveWindow(Form2);
+    person.PressAfter(0); // the Return that asks the question
+    bool heldTheRun = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        person.PressAfter(400);
+        PersonPressing::Return(box->focusWidget());
+        heldTheRun = box->isVisible();
+        InputPolicy::AdvanceClockForTest(InputRuns::kPauseMs);
+        UnseenWindowGuard::Find(box)->AskAgain();
+        person.PressAfter(300);
+        PersonPressing::Return(box->focusWidget());
+    });
+    EXPECT_EQ(ShowMessageBox(Form2, Messages::DeleteRowQuestion(), Messages::kQuestionStyle), IDOK);
+    EXPECT_TRUE(heldTheRun) << "the Return once too often answered the question";
+    MessageBoxScript::Enable();
+    Form2->hide();
 }

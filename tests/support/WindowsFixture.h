@@ -6,8 +6,9 @@
 #include "forms/Unit3.h"
 #include "platform/Pause.h"
 #include "platform/SoundChannel.h"
-#include "platform/desktop/UnseenWindowGuard.h"
+#include "platform/widgets/InputPolicy.h"
 #include "platform/widgets/MessageBox.h"
+#include "platform/widgets/UnseenWindowGuard.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,10 @@ protected:
         MessageBoxScript::TakeShown();
         SoundChannel::Instance().StartRecordingForTest();
         SetPauseObserverForTest([](int) {});
-        // The windows' own tests press their buttons at once; the guard is tested on its own.
+        // The windows' own tests press their buttons at once; the guard is tested on its own, with a
+        // person who has pressed nothing before it.
         UnseenWindowGuard::SetGraceMsForTest(0);
+        InputPolicy::Instance().ForgetPressesForTest();
     }
 
     void TearDown() override {
