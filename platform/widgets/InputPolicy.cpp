@@ -117,13 +117,24 @@ void InputPolicy::WindowEvent(QWidget* window, QEvent* event) {
         FLastActiveLeftAt = NowMs();
         break;
     case QEvent::Hide:
+        // A window that goes gets no focus back from another: shown again, it is shown anew.
+        FUnderGoneWindow.removeAll(window);
         // Qt takes the activation from a window it hides before telling it of the hide.
-        if (window->isActiveWindow() || (window == FLastActive && NowMs() - FLastActiveLeftAt <= kFocusBackMs))
+        if (window->isActiveWindow() || (window == FLastActive && NowMs() - FLastActiveLeftAt <= kFocusBackMs)) {
             FActiveWindowGoneAt = NowMs();
+            // The windows that were under it: one of them may get the focus from it. A window shown
+            // afterwards (from the tray, say) is the person's own doing.
+            FUnderGoneWindow.clear();
+            for (QWidget* other : QApplication::topLevelWidgets())
+                if (other != window && other->isVisible() && IsWorkWindow(other))
+                    FUnderGoneWindow << other;
+        }
         break;
     case QEvent::WindowActivate: {
-        const bool focusBack = FActiveWindowGoneAt >= 0 && NowMs() - FActiveWindowGoneAt <= kFocusBackMs;
+        const bool focusBack = FActiveWindowGoneAt >= 0 && NowMs() - FActiveWindowGoneAt <= kFocusBackMs &&
+                               FUnderGoneWindow.contains(window);
         FActiveWindowGoneAt = -1;
+        FUnderGoneWindow.clear();
         if (focusBack)
             UnseenWindowGuard::Of(window)->FocusCameBack();
         break;

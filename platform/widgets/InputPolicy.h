@@ -2,6 +2,7 @@
 
 #include "platform/InputRuns.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -56,4 +57,5 @@ private:
     QPointer<QWidget> FLastActive; // the window that last lost the activation, and when
     qint64 FLastActiveLeftAt = 0;
     qint64 FActiveWindowGoneAt = -1; // when the last active window of the program was hidden
+    QList<QPointer<QWidget>> FUnderGoneWindow; // the windows on screen then
 };

@@ -4,11 +4,15 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
+
+// When each window holds and stops holding: QT_LOGGING_RULES="nemoria.input.debug=true".
+Q_LOGGING_CATEGORY(lcInput, "nemoria.input", QtWarningMsg)
 
 int gGraceMs = UnseenWindowGuard::kGraceMs;
 
@@ -70,6 +74,8 @@ void UnseenWindowGuard::Hold(qint64 firstMomentMs) {
         FFocused = focused && FControls->isAncestorOf(focused) ? focused : nullptr;
         FControls->setEnabled(false);
     }
+    if (!FHeld)
+        qCDebug(lcInput) << FWindow << "holds";
     FHeld = true;
     AskAgain();
 }
@@ -92,6 +98,7 @@ void UnseenWindowGuard::EndGrace() {
     if (!FHeld)
         return;
     FHeld = false;
+    qCDebug(lcInput) << FWindow << "takes input";
     if (!FControls || FControls->isEnabled())
         return;
     FControls->setEnabled(true);

@@ -84,7 +84,7 @@ PROGRAM=$(new_program_folder "$BUILT")
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
 set_timer_alarm "$MAIN" 2 "$RING_15S"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up"
-sleep "$GUARD_MOMENT"
+sleep "$PERSON_LOOKS"
 close_window "$ALARM"
 sleep 1
 window_viewable "$ALARM" || fail "the window manager's close of a ringing alarm closed it at once"

@@ -25,7 +25,7 @@ click_in "$MAIN" $EDIT1; xdotool key ctrl+a BackSpace type "$HOUR"
 click_in "$MAIN" $EDIT2; xdotool key ctrl+a BackSpace type "$MINUTE"
 click_in "$MAIN" $EXECUTE
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question after 実行"
-xdotool windowactivate --sync "$BOX" key Return
+answer_box "$BOX" Return
 wait_until tray_icon_present || fail "the main window did not go to the tray"
 [ "$(date +%s)" -lt $((AT - 1)) ] || fail "the setting took too long: the alarms are already due"
 

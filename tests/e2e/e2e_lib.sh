@@ -101,7 +101,7 @@ close_main_window() {
   local box
   close_window "$1"
   box=$(wait_for_window 'ネモリア' 0 "$1") || fail "no question when closing the main window"
-  xdotool windowactivate --sync "$box" key Return
+  answer_box "$box" Return
 }
 
 # True while the program's icon sits in trayer's panel.
@@ -196,7 +196,7 @@ set_timer_alarm() {
   for _ in 1 2 3 4 5; do click_in "$main" $PLUS; done
   click_in "$main" $EXECUTE
   box=$(wait_for_window 'ネモリア' 0 "$main") || fail "no question after 実行"
-  xdotool windowactivate --sync "$box" key Return
+  answer_box "$box" Return
   wait_until tray_icon_present || fail "the main window did not go to the tray"
 }
 
@@ -218,10 +218,48 @@ main_window_from_tray() {
 active_window_name() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
 
 # A window that appears on its own (an alarm, a box the program raises by itself) takes no key and no
-# click for a fixed moment of the program's (1 s) after it appears or gets the focus back; a key meant
-# for it is pressed after that moment.
-GUARD_MOMENT=1.5
-press_after_moment() { sleep "$GUARD_MOMENT"; xdotool key "$@"; }
+# click in its first second, nor any of a run of keys that began before it, until the person has paused
+# a second. A person who means to press a key in it looks first: the key comes after a pause longer
+# than that.
+PERSON_LOOKS=1.5
+press_after_moment() { sleep "$PERSON_LOOKS"; xdotool key "$@"; }
+# Answers a box (or closes a window) with a key, after reading it.
+answer_box() { xdotool windowactivate --sync "$1"; sleep "$PERSON_LOOKS"; xdotool key "$2"; }
+
+# --- the person, as people are ----------------------------------------------------------------------
+
+# A person typing words (letters, Space, Return; about 10 keys a second) into whatever has the focus,
+# without looking up, until the file given exists; started in the background. They do not stop
+# because a window came: the caller decides when they have seen it.
+type_words_until() {
+  local stop=$1
+  rm -f "$stop"
+  while [ ! -e "$stop" ]; do
+    xdotool type --delay 100 "kyou wa ame "
+    [ -e "$stop" ] && break
+    xdotool key Return
+  done
+}
+
+# Starts the typing person; stop_typing ends them and waits until their last key has gone.
+start_typing() {
+  TYPING_STOP="$E2E_ROOT/typing.stop"
+  type_words_until "$TYPING_STOP" &
+  TYPING=$!
+}
+stop_typing() {
+  touch "$TYPING_STOP"
+  wait "$TYPING" 2>/dev/null || true
+}
+
+# Presses Return as often as given, half a second apart: "stop, close", and one more, as people do.
+press_return_times() {
+  for _ in $(seq 1 "$1"); do xdotool key Return; sleep 0.5; done
+}
+
+# What the person sees: the whole screen, as one image of the root window (xwd -root shows a window
+# that overlaps another of the same program black).
+screen_shot() { import -window root "$1"; }
 
 # Activates a window unless it already has the focus (an activation starts its moment again).
 focus_window() {
@@ -251,7 +289,7 @@ minimise_into_tray() {
   shift
   xdotool windowminimize --sync "$main"
   box=$(wait_for_window 'ネモリア' 0 "$main") || fail "no information box after minimising"
-  xdotool windowactivate --sync "$box" key Return
+  answer_box "$box" Return
   wait_until "$@" || fail "the window did not go into the tray after minimising"
 }
 

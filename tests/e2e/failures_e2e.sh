@@ -43,11 +43,11 @@ wait_until has_row 起床 || fail "the list window shows no row of 起床"
 click_in "$LIST" $LIST_ROW2
 click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
-xdotool windowactivate --sync "$QUESTION" key Return
+answer_box "$QUESTION" Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $QUESTION" || fail "the question did not close"
 ERROR=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no box for the list that cannot be written"
 "$HERE/atspi_tree.py" "$RUNNING" | grep -q '書き込めません' || fail "the box does not say the list cannot be written"
-xdotool windowactivate --sync "$ERROR" key Return
+answer_box "$ERROR" Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $ERROR" || fail "the box did not close"
 cmp -s "$E2E_ROOT/list-before" "$PROGRAM/work/alarm_notification_list.dat" || fail "the list file changed"
 has_row 起床 || fail "the row of the alarm that could not be removed went from the list window"

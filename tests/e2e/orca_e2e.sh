@@ -53,7 +53,7 @@ wait_until said question 'アプリケーションを終了します。' || fail
 sleep 1
 [ "$(said_times question 'アプリケーションを終了します。')" -eq 1 ] || fail "the close question's text was said more than once"
 pass "the close question's text is said once"
-xdotool windowactivate --sync "$BOX" key Escape
+answer_box "$BOX" Escape
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "Escape did not answer the close question"
 
 # A timer of 2 s with a text, which pops up its alarm.
@@ -75,7 +75,7 @@ wait_until focused 'radio button|約15秒' || fail "a click did not choose 約15
 for _ in 1 2 3 4 5; do click_in "$MAIN" $PLUS; done
 click_in "$MAIN" $EXECUTE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question after 実行"
-xdotool windowactivate --sync "$QUESTION" key Return
+answer_box "$QUESTION" Return
 wait_until said alarm 'alert アラーム通知.' || fail "the alarm was not said as an alert"
 wait_until said alarm 'pasta.' || fail "the alarm's text was not said: $(said_since '=== alarm' | tr '\n' '/')"
 [ "$(said_times alarm 'アラームが鳴動中です。')" -eq 1 ] || fail "the alarm's status was not said once: $(said_since '=== alarm' | tr '\n' '/')"

@@ -78,7 +78,7 @@ BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "url.dat as a named pipe
 # A box moves and closes, nothing else; openbox would add minimise and maximise to its title bar, so
 # it asks for no decoration and draws its own.
 xprop -id "$BOX" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x0, 0x0, 0x0$' || fail "a box's Motif hints: $(xprop -id "$BOX" _MOTIF_WM_HINTS)"
-xdotool windowactivate --sync "$BOX" key Return
+answer_box "$BOX" Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "url.dat: the box stayed"
 kill -0 "$PIPED" || fail "url.dat as a named pipe ended the program"
 close_main_window "$MAIN"
@@ -98,7 +98,7 @@ xdotool windowactivate --sync "$MAIN" key alt+h
 sleep 0.5
 xdotool key m
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "the manual with no viewer: no box"
-xdotool windowactivate --sync "$BOX" key Return
+answer_box "$BOX" Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "no viewer: the box stayed"
 close_main_window "$MAIN"
 wait_exit "$NO_BROWSER" 0 || fail "no viewer: the program did not end when closed"

@@ -52,7 +52,7 @@ told_like "^label|それではこれより、設定した内容でアラーム�
   || fail "the question's text is not its label"
 [ "$(grep -c 'それではこれより' "$E2E_ROOT/tree")" -eq 1 ] || fail "the question's text is told more than once"
 pass "Enter on the focused 確認 opens its question, told as an alert with its text, once"
-xdotool windowactivate --sync "$BOX" key Escape
+answer_box "$BOX" Escape
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -v '^$MAIN\$' | grep -q ." \
   || fail "Escape did not answer the question"
 
@@ -63,7 +63,7 @@ told 'alert|ネモリア|||' && told 'label|アプリケーションを終了し
   || fail "the close question is not told as an alert with its text"
 ! grep -q "$(printf '\342\201\240')" "$E2E_ROOT/tree" || fail "a text carries word joiners"
 pass "the close question is told as an alert with its text, without joiners"
-xdotool windowactivate --sync "$BOX" key Escape
+answer_box "$BOX" Escape
 
 # A timer of 2 s with a text, which pops up its alarm.
 xdotool windowactivate --sync "$MAIN"

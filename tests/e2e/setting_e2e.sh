@@ -30,7 +30,7 @@ for _ in 1 2 3 4 5; do click_in "$MAIN" $PLUS; done
 click_in "$MAIN" $MEMO; xdotool type "wake up"; xdotool key Return; xdotool type "now"
 click_in "$MAIN" $EXECUTE
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question after 実行"
-xdotool windowactivate --sync "$BOX" key Return
+answer_box "$BOX" Return
 
 EXPECTED=$(printf '1,1899/12/30 %s:00.000,1,5,"wake up＜ネモリアが改行コードを置き換えました＞now"\r' "$AT")
 wait_until sh -c "[ \"\$(cat '$PROGRAM/work/alarm_notification_list.dat')\" = '$EXPECTED' ]" \

@@ -82,7 +82,7 @@ wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム�
 visible_windows 'ネモリア' | grep -qx "$QUESTION" || fail "the Enter answered the delete-all question"
 stored_as_before || fail "the alarms were deleted"
 pass "Enter went to the alarm that popped up during the delete-all question; nothing was deleted"
-xdotool windowactivate --sync "$QUESTION" key Escape
+answer_box "$QUESTION" Escape
 sleep 1
 kill -0 "$RUNNING" || fail "the program ended"
 stored_as_before || fail "Cancel deleted the alarms"
@@ -99,11 +99,11 @@ wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || f
 press_after_moment Return
 wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
   || fail "Enter did not close the alarm during the delete question"
-xdotool windowactivate --sync "$QUESTION" key Return
+answer_box "$QUESTION" Return
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $QUESTION" || fail "the question did not close"
 REFUSAL=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no refusal after OK"
 stored_as_before || fail "the remaining alarm was deleted"
-xdotool windowactivate --sync "$REFUSAL" key Return
+answer_box "$REFUSAL" Return
 kill -0 "$RUNNING" || fail "the program ended"
 pass "the delete of a row that went during the question is refused"
 close_main_window "$MAIN"

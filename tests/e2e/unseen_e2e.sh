@@ -2,14 +2,16 @@
 # End-to-end check that no alarm is dismissed unseen: a person types lines into an editor (an xterm)
 # with Return while alarms pop up and take the focus, or clicks where a button appears; at a login they
 # type while the stored alarms are shown again. Keys and clicks go through the X server as a person's.
-# - A ringing alarm, a silent one and two due together, typed across: every window stays on screen and
-#   the list file is unchanged; then a deliberate Return after the moment stops the ringing alarm and
-#   another closes it.
+# - A person types words (letters, Space, Return) until 5 s after a ringing alarm, a silent one and three
+#   due together popped up: every window stays on screen and the list file is unchanged; then, after
+#   a pause, a deliberate Return stops the ringing alarm and another closes it.
+# - Return pressed once too often as an alarm closes over the list window (選択行削除 focused) and over the
+#   main window (実行 focused): nothing deleted, nothing executed.
 # - Clicks at the spot of 閉じる of a silent alarm, from the moment it appears: nothing is pressed.
 # - A logon start with 8 stored alarms under Return every 0.15 s: the list unchanged, the focus never
 #   left the xterm.
-# - A 30-alarm logon resume: the list window opens from the main window's menu (by its keys) before the resume ends,
-#   and an alarm due during it pops up on time.
+# - A 200-alarm logon resume: the list window opens from the main window's menu (by its keys) at six
+#   moments of it, and the last line's alarm, due during it, pops up on time.
 # Usage: unseen_e2e.sh PROGRAM_FOLDER [RUNS] (the typing races, RUNS times each).
 set -eu
 BUILT="$1"
@@ -25,22 +27,6 @@ TYPED="$E2E_ROOT/typed"
 xterm -title editor -e sh -c "cat > '$TYPED'" &
 EDITOR=$(wait_for_window editor 0) || fail "no editor window"
 
-# Types Return into whatever has the focus every 0.15 s while the command given holds, and 0.5 s more
-# (the person takes a moment to notice the window). Prints how many keys went.
-type_while() {
-  keys=0
-  for _ in $(seq 1 400); do
-    "$@" || break
-    xdotool key Return
-    keys=$((keys + 1))
-    sleep 0.15
-  done
-  for _ in 1 2 3; do xdotool key Return; keys=$((keys + 1)); sleep 0.15; done
-  echo "$keys"
-}
-no_alarm_yet() { [ "$(count_windows 'アラーム通知')" -lt "$1" ]; }
-# Until the logon resume is over (the icon in the tray) and both its alarms due now have popped up.
-resume_alarms_not_yet_up() { ! tray_icon_present || no_alarm_yet 2; }
 
 start_program() {
   PROGRAM=$(new_program_folder "$BUILT")
@@ -55,45 +41,96 @@ stop_program() {
 }
 list_file() { cat "$PROGRAM/work/alarm_notification_list.dat"; }
 
-# --- alarms due while the user types --------------------------------------------------------------
+# --- alarms due while the person types words -------------------------------------------------------
+# They type words into the editor from well before the alarm's time until 5 s after its window came,
+# without looking up; only then, after a pause of their own, a deliberate Return stops the ringing
+# alarm and another closes it.
+WORDS_AFTER=5
 for run in $(seq 1 "$RUNS"); do
   for ringing in "$RING_15S" "$RING_NONE"; do
     start_program
     MAIN=$(wait_for_window 'ネモリア' 300) || fail "run $run: no main window"
-    set_timer_alarm "$MAIN" 4 "$ringing"
+    set_timer_alarm "$MAIN" 5 "$ringing"
     xdotool windowactivate --sync "$EDITOR"
     before=$(wc -l < "$TYPED")
-    type_while no_alarm_yet 1 >/dev/null
-    ALARM=$(visible_windows 'アラーム通知' | head -n 1)
-    [ -n "$ALARM" ] || fail "run $run: the alarm was dismissed by the typing ($ringing)"
+    start_typing
+    ALARM=$(wait_for_window 'アラーム通知' 0) || { stop_typing; fail "run $run: the timer did not pop up ($ringing)"; }
+    sleep "$WORDS_AFTER"
+    stop_typing
+    [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "run $run: the words typed across the pop-up dismissed the alarm ($ringing)"
     [ "$(wc -l < "$TYPED")" -gt "$before" ] || fail "run $run: the editor got none of the typing"
     [ "$(xdotool getactivewindow)" = "$ALARM" ] || fail "run $run: the alarm does not have the focus"
+    sleep 2
     if [ "$ringing" = "$RING_15S" ]; then
-      press_after_moment Return
-      sleep 0.5
-      [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "run $run: Return after the moment closed the ringing alarm at once"
       xdotool key Return
-    else
-      press_after_moment Return
+      sleep 0.5
+      [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "run $run: Return after the typing closed the ringing alarm at once"
     fi
+    xdotool key Return
     wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
-      || fail "run $run: Return after the moment did not close the alarm ($ringing)"
+      || fail "run $run: Return after the typing did not close the alarm ($ringing)"
     stop_program
   done
 
-  # Two stored alarms due together (a daily one and one on today's date), in the minute of the logon
-  # start: each pops up as the resume arms it, half a second apart.
+  # Three stored alarms due together (daily ringing, on today's date and daily silent), in the minute of
+  # the logon start: the resume arms them as it begins, and they pop up while the person types on.
   while [ "$(date +%S | sed 's/^0//')" -gt 40 ]; do sleep 0.5; done
   AT=$(date +%H:%M)
-  LINES="1,1899/12/30 $AT:00.000,15,5,\"毎日\"\r\n3,$(date +%Y/%m/%d) $AT:00.000,0,0,\"今日\"\r\n"
+  LINES="1,1899/12/30 $AT:00.000,15,5,\"毎日\"\r\n3,$(date +%Y/%m/%d) $AT:00.000,0,0,\"今日\"\r\n1,1899/12/30 $AT:00.000,0,0,\"静か\"\r\n"
   xdotool windowactivate --sync "$EDITOR"
+  start_typing
   start_program "$LINES" logon
   STORED=$(printf '%b' "$LINES")
-  type_while resume_alarms_not_yet_up >/dev/null
-  [ "$(count_windows 'アラーム通知')" -eq 2 ] || fail "run $run: $(count_windows 'アラーム通知') of the 2 alarms due together are on screen"
+  wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -ge 3 ]" || true
+  sleep "$WORDS_AFTER"
+  stop_typing
+  [ "$(count_windows 'アラーム通知')" -eq 3 ] || fail "run $run: $(count_windows 'アラーム通知') of the 3 alarms due together are on screen after the typing"
   [ "$(list_file)" = "$STORED" ] || fail "run $run: the typing changed the list file"
+  close_alarms_with_enter || fail "run $run: deliberate Returns did not close the three alarms"
   stop_program
-  pass "run $run: typed across a ringing, a silent and two alarms due together: all on screen, list unchanged; Return after the moment stops and closes"
+  pass "run $run: words typed 5 s past a ringing, a silent and three alarms due together: all on screen, list unchanged; Return after a pause stops and closes"
+done
+
+# --- Return once too often -----------------------------------------------------------------------
+# The list window is open with 選択行削除 focused; a timer alarm (約1秒) ends ringing over it; the person
+# presses Return three times, half a second apart: the first closes the alarm, the next two must not
+# press 選択行削除 and answer its question. The same over the main window executes nothing.
+for run in $(seq 1 "$RUNS"); do
+  start_program "1,1899/12/30 03:00:00.000,0,0,\"毎日\"\r\n"
+  STORED=$(list_file)
+  MAIN=$(wait_for_window 'ネモリア' 300) || fail "run $run: no main window"
+  set_timer_alarm "$MAIN" 3 "$RING_1S"
+  MAIN=$(main_window_from_tray)
+  LIST=$(open_list_window "$MAIN")
+  xdotool windowactivate --sync "$LIST"
+  # Tab from the grid to 選択行削除.
+  xdotool key Tab
+  ALARM=$(wait_for_window 'アラーム通知' 0) || fail "run $run: the timer did not pop up over the list window"
+  sleep 3 # it rings about a second and ends; the close button has the focus
+  press_return_times 3
+  sleep 1.5
+  [ "$(list_file)" = "$STORED" ] || fail "run $run: Return once too often over the list window deleted a stored alarm"
+  [ -z "$(visible_windows 'ネモリア' | grep -vx "$MAIN")" ] || fail "run $run: a question is open after the Returns"
+  QUESTION_LEFT=$(visible_windows 'アラーム通知リスト')
+  [ -n "$QUESTION_LEFT" ] || fail "run $run: the list window went"
+  answer_box "$LIST" Escape
+  sleep "$PERSON_LOOKS" # the main window got the focus back from the list window: the person looks
+
+  # Over the main window, with 実行 focused.
+  set_timer_alarm "$MAIN" 3 "$RING_1S"
+  MAIN=$(main_window_from_tray)
+  xdotool windowactivate --sync "$MAIN"
+  # 実行 focused without pressing it: pressed, and let go elsewhere.
+  xdotool mousemove --window "$MAIN" $EXECUTE mousedown 1 mousemove --window "$MAIN" 10 300 mouseup 1
+  wait_for_window 'アラーム通知' 0 >/dev/null || fail "run $run: the timer did not pop up over the main window"
+  sleep 3
+  press_return_times 3
+  sleep 1.5
+  [ -z "$(visible_windows 'ネモリア' | grep -vx "$MAIN")" ] || fail "run $run: Return once too often over the main window asked a question"
+  window_viewable "$MAIN" || fail "run $run: Return once too often over the main window executed an alarm"
+  [ "$(list_file)" = "$STORED" ] || fail "run $run: Return once too often over the main window changed the list"
+  stop_program
+  pass "run $run: three Returns over an ending alarm: the list window deleted nothing and the main window executed nothing"
 done
 
 # --- clicks where the close button appears ----------------------------------------------------------
@@ -114,7 +151,7 @@ for run in $(seq 1 "$RUNS"); do
   while [ $(($(date +%s%N) - APPEARED)) -lt 700000000 ]; do xdotool click 1; done
   [ "$(count_windows 'アラーム通知')" -eq 1 ] || fail "run $run: a click made as the alarm appeared closed it"
   ALARM=$(visible_windows 'アラーム通知')
-  sleep "$GUARD_MOMENT"
+  sleep "$PERSON_LOOKS"
   xdotool click 1
   wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
     || fail "run $run: a click after the moment did not close the alarm $ALARM"
@@ -145,35 +182,42 @@ for run in $(seq 1 "$RUNS"); do
 done
 
 # --- a long resume answers, and an alarm due during it rings on time ---------------------------------
-# The resume of 30 windows takes about 16 s: start it so that the next minute falls inside it.
-while [ "$(date +%S | sed 's/^0//')" -ne 50 ]; do sleep 0.2; done
+# 200 stored alarms: the resume shows them in turn, half a second each, for well over a minute. The one
+# due in its first minute is the last line. Meanwhile the person opens the list window from the main
+# window's menu by its keys at six moments, closing it each time.
+while [ "$(date +%S | sed 's/^0//')" -ne 15 ]; do sleep 0.2; done
 AT=$(date -d '+1 minute' +%H:%M)
-LINES="3,$(date -d '+1 minute' +%Y/%m/%d) $AT:00.000,0,0,\"今\"\r\n"
-for i in $(seq 1 29); do LINES="${LINES}1,1899/12/30 03:00:00.000,0,0,\"後$i\"\r\n"; done
+LINES=""
+for i in $(seq 1 199); do LINES="${LINES}1,1899/12/30 03:00:00.000,0,0,\"後$i\"\r\n"; done
+LINES="${LINES}3,$(date -d '+1 minute' +%Y/%m/%d) $AT:00.000,0,0,\"今\"\r\n"
 start_program "$LINES" logon
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window at the long resume"
-sleep 2
-# By the keyboard: a menu opened with the mouse is closed, under openbox, by the next restored window
-# that shows (half a second later), before a person's second click.
-xdotool windowactivate --sync "$MAIN" key alt+l s
-wait_for_window 'アラーム通知リスト' 300 >/dev/null || fail "the list window did not open during the resume"
-tray_icon_absent || fail "the resume had ended before the list window opened"
-# The alarm due during the resume: shown while the resume goes on, within a second of its time.
-for _ in $(seq 1 150); do
+for moment in 1 2 3 4 5 6; do
+  sleep 3
+  xdotool windowactivate --sync "$MAIN" key alt+l s
+  LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "the list window did not open at moment $moment of the resume"
+  tray_icon_absent || fail "the resume had ended before moment $moment"
+  sleep "$PERSON_LOOKS"
+  answer_box "$LIST" Escape
+  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知リスト\$' 2>/dev/null)\" ]" \
+    || fail "the list window did not close at moment $moment"
+done
+# The alarm due during the resume: it takes the focus within a second of its time; the restored windows
+# never do.
+for _ in $(seq 1 300); do
   [ "$(date +%H:%M)" = "$AT" ] && break
   sleep 0.1
 done
-# Only an alarm that comes due takes the focus; the restored windows never do.
 POPPED=""
 for _ in $(seq 1 30); do
   [ "$(active_window_name)" = 'アラーム通知' ] && { POPPED=$(date +%S); break; }
   sleep 0.1
 done
-[ -n "$POPPED" ] || fail "the alarm due during the resume did not pop up at $AT"
+[ -n "$POPPED" ] || fail "the alarm due during the resume, the last of 200, did not pop up at $AT"
 [ "${POPPED#0}" -le 1 ] || fail "the alarm due during the resume popped up at $AT:$POPPED"
-wait_until tray_icon_present || fail "the long resume did not end"
+tray_icon_absent || fail "the resume had ended before the alarm's time"
 stop_program
-pass "a 30-alarm resume: the list window opened during it, and the alarm due at $AT popped up at :$POPPED"
+pass "a 200-alarm resume: the list window opened at six moments of it, and the last line's alarm due at $AT popped up at :$POPPED"
 
 # --- Exit during a long resume ends it at once ----------------------------------------------------
 LINES=""
