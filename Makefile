@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build program run test fast-test desktop-test install uninstall clean
+.PHONY: deps configure build program run test fast-test desktop-test soak-test install uninstall clean
 
 deps:
 	./scripts/install-deps
@@ -32,7 +32,7 @@ uninstall: configure
 	$(BUILD_DIR)/installer/nemoria_install uninstall $(if $(PURGE),--purge)
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE desktop
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'desktop|soak'
 
 # The program on the real desktops from Debian's packages (KDE Plasma, GNOME Shell, LXQt), which CI
 # leaves out: their packages are many, and the runs long. Run before a change to the tray, the focus or
@@ -40,6 +40,12 @@ test: build
 desktop-test: build
 	./scripts/install-deps --desktops
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L desktop
+
+# The races of the end-to-end tests (a person typing through pop-ups, the close question, the countdown),
+# twenty times in a row each, where the suite runs them three times. Run before a change to the focus,
+# the input rules or the windows lands.
+soak-test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L soak
 
 fast-test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE e2e
