@@ -29,6 +29,11 @@ inline QString MissingLink(const QString& file, int line) {
     return QStringLiteral("「%1」に%2行目がないため、開くことができません。").arg(file).arg(line);
 }
 
+// A line of url.dat that names nothing that can be opened (empty, or holding a NUL character).
+inline QString UnusableLink(const QString& file, int line) {
+    return QStringLiteral("「%1」の%2行目は開くことのできる場所ではありません。").arg(file).arg(line);
+}
+
 // A help page or the manual that the desktop cannot open (no browser or viewer): where it is, so
 // that the user can open it by hand.
 inline QString CannotOpen(const QString& where) {

@@ -215,10 +215,15 @@ void TForm1::F2Click(QAction* sender) {
         EndWithError();
         return;
     }
-    const QStringList lines = ReadTextFileLinesAnyEncoding(WorkFiles::Links());
+    // Two addresses: a file far longer than any is refused before it takes the machine's memory.
+    constexpr qint64 kMaxLinksBytes = 64 * 1024;
+    const QStringList lines = ReadTextFileLinesAnyEncoding(WorkFiles::Links(), kMaxLinksBytes);
     const int line = sender == F2 ? 0 : 1;
     if (line >= lines.size())
         throw Exception(Messages::MissingLink(WorkFiles::Links(), line + 1));
+    // Handed on to the desktop's opener as one argument, which must name something.
+    if (lines[line].trimmed().isEmpty() || lines[line].contains(QChar(0)))
+        throw Exception(Messages::UnusableLink(WorkFiles::Links(), line + 1));
     const QUrl url(lines[line]);
     OpenPage(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(QFileInfo(lines[line]).absoluteFilePath()));
 }

@@ -94,8 +94,11 @@ std::optional<QString> ReadFirstTextLine(const QString& path, qint64 maxBytes) {
     return DecodeTextLines(prefix.left(end), path).value(0);
 }
 
-QStringList ReadTextFileLinesAnyEncoding(const QString& path) {
-    const QByteArray bytes = ReadWholeFile(path);
+QStringList ReadTextFileLinesAnyEncoding(const QString& path, qint64 maxBytes) {
+    const QByteArray bytes = ReadFilePrefix(path, maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        throw Exception(
+            QStringLiteral("ファイル「%1」は大きすぎるため読み込めません（上限%2バイト）。").arg(path).arg(maxBytes));
     const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes);
     if (!encoding || *encoding == QStringConverter::Utf8)
         return DecodeTextLines(bytes, path);

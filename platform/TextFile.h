@@ -23,8 +23,9 @@ std::optional<QString> ReadFirstTextLine(const QString& path, qint64 maxBytes);
 
 // Reads a text file whose encoding its byte-order mark tells: UTF-8 or UTF-16 (either byte order),
 // and UTF-8, the system's encoding here, without one. Lines as ReadTextFileLines, nothing trimmed.
-// Throws Exception when the file cannot be read.
-QStringList ReadTextFileLinesAnyEncoding(const QString& path);
+// Throws Exception when the file cannot be read, and when it is longer than maxBytes, of which no
+// more than one byte past them is read.
+QStringList ReadTextFileLinesAnyEncoding(const QString& path, qint64 maxBytes);
 
 // Splits text into lines by the rule of ReadTextFileLines.
 QStringList SplitTextLines(const QString& text);

@@ -208,7 +208,8 @@ TEST_F(MenusTest, APageTheDesktopCannotOpenIsToldWithWhereItIs) {
     WriteFile("browser/browser", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
     QFile::setPermissions(ProgramPath("browser/browser"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString systemPath = QFileInfo(xdgOpen).absolutePath() + QStringLiteral(":/usr/bin:/bin");
-    const QString pages[] = {ProgramPath("work/user_manual.pdf"), QStringLiteral("https://example.com/sounds?a=1&b=$(touch x);c"),
+    const QString pages[] = {ProgramPath("work/user_manual.pdf"),
+                             QStringLiteral("https://example.com/sounds?a=1&b=$(touch x);c"),
                              ProgramPath("work/custom_sound.html")};
     const struct {
         const char* What;
@@ -232,10 +233,12 @@ TEST_F(MenusTest, APageTheDesktopCannotOpenIsToldWithWhereItIs) {
         QList<MessageBoxScript::ShownBox> shown;
         const int expected = c.Opens ? 0 : 3;
         // Each xdg-open ends on its own time; a box, if any, comes when it does.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            shown += MessageBoxScript::TakeShown();
-            return shown.size() >= expected && (expected > 0 || ReadFile("browser/opened").count('\n') >= 3);
-        }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown += MessageBoxScript::TakeShown();
+                return shown.size() >= expected && (expected > 0 || ReadFile("browser/opened").count('\n') >= 3);
+            },
+            10000));
         if (c.Opens) {
             EXPECT_TRUE(shown.isEmpty());
             const QList<QByteArray> opened = ReadFile("browser/opened").split('\n');
@@ -291,6 +294,30 @@ TEST_F(MenusTest, TheHelpLinksComeFromUrlDatInAnyEncodingAndLineEnd) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Text, Messages::MissingLink(QStringLiteral("work/url.dat"), 2));
     EXPECT_TRUE(Form1->isVisible());
+
+    // A line that names nothing, and a file far too large (read no further than its bound): a box,
+    // nothing opened, the program goes on.
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+        QString Message;
+    } unusable[] = {
+        {"an empty first line", "\r\nwork/sounds.html\r\n", Messages::UnusableLink(QStringLiteral("work/url.dat"), 1)},
+        {"a NUL character", QByteArray("https://example.com/\0x\r\n", 24),
+         Messages::UnusableLink(QStringLiteral("work/url.dat"), 1)},
+        {"8 MB", QByteArray(8 * 1024 * 1024, 'x'),
+         QStringLiteral("ファイル「work/url.dat」は大きすぎるため読み込めません（上限65536バイト）。")},
+    };
+    for (const auto& c : unusable) {
+        SCOPED_TRACE(c.What);
+        WriteFile("work/url.dat", c.Bytes);
+        Choose(Form1->F2);
+        EXPECT_TRUE(DocumentOpenerScript::TakeOpened().isEmpty());
+        shown = MessageBoxScript::TakeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].Text, c.Message);
+        EXPECT_TRUE(Form1->isVisible());
+    }
     QFile::remove(ProgramPath("work/url.dat"));
     Choose(Form1->F2);
     shown = MessageBoxScript::TakeShown();

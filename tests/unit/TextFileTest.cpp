@@ -120,9 +120,9 @@ TEST_F(TextFileTest, ANamedPipeIsRefusedWithoutBlocking) {
     const QString pipe = ProgramPath("work/url.dat");
     QDir().mkpath(ProgramPath("work"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const auto& read : std::initializer_list<std::function<void()>>{[&] { ReadTextFileLines(pipe); },
-                                                                         [&] { ReadTextFileLinesAnyEncoding(pipe); },
-                                                                         [&] { ReadFirstTextLine(pipe, 16); }}) {
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [&] { ReadTextFileLines(pipe); }, [&] { ReadTextFileLinesAnyEncoding(pipe, 16); },
+             [&] { ReadFirstTextLine(pipe, 16); }}) {
         try {
             read();
             ADD_FAILURE() << "a named pipe was read";
