@@ -41,6 +41,8 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     // other rewrite can be under way.
     RemoveLeftoverTemporaryFiles(WorkFiles::AlarmList());
     RemoveLeftoverTemporaryFiles(WorkFiles::LogonFlag());
+    if (const QString entry = LogonShortcutPath(); !entry.isEmpty())
+        RemoveLeftoverTemporaryFiles(entry);
     FResumeAtLogon = CheckLogonStart();
     SetupSounds(FSounds);
 

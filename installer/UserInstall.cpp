@@ -15,8 +15,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <cstdio>
-
 namespace UserInstall {
 
 namespace {
@@ -37,17 +35,12 @@ void MakeFolder(const QString& path) {
         Fail(QStringLiteral("フォルダーを作成できません"), path);
 }
 
-// Replaces target by a copy of source with its permissions, through a temporary file and a rename,
-// so a failure leaves the old file whole.
+// Replaces target by a copy of source with its permissions, as the program replaces its own files
+// (synced, renamed, the folder synced): a failure or a power loss leaves the old file or the new one,
+// never an empty program.
 void CopyOver(const QString& source, const QString& target) {
     MakeFolder(QFileInfo(target).path());
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part) || !QFile::setPermissions(part, QFile::permissions(source)) ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
-        Fail(QStringLiteral("ファイルをコピーできません"), target);
-    }
+    CopyFileAtomically(source, target);
 }
 
 // Runs a desktop's cache tool where it exists; its absence or failure changes nothing that matters.

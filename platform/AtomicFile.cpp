@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -32,30 +33,50 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
+// The file a replacement of path replaces: path itself, or the file a symbolic link there names (the
+// user keeps the list elsewhere; renaming over the link would make it a plain file, and the file it
+// named would silently stop being updated). Empty, with errno set, for a link that names nothing.
+std::string TargetOf(const char* path) {
+    struct stat link {};
+    if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char* resolved = realpath(path, nullptr);
+    if (!resolved)
+        return {};
+    std::string target(resolved);
+    free(resolved);
+    return target;
+}
+
 } // namespace
 
-int ReplaceFileAtomically(const char* path, const char* bytes, std::size_t size) {
-    const std::string temporary = TemporaryOf(path);
+int ReplaceFileAtomically(const char* path, const char* bytes, std::size_t size, int mode) {
+    const std::string target = TargetOf(path);
+    if (target.empty())
+        return errno;
+    const std::string temporary = TemporaryOf(target.c_str());
+    // The replaced file's permissions; a new file gets what the user's umask allows.
     struct stat existing {};
-    const mode_t mode = stat(path, &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const bool replacing = stat(target.c_str(), &existing) == 0;
+    const int keptMode = mode >= 0 ? mode : replacing ? int(existing.st_mode & 07777) : -1;
     // A leftover of a kill is replaced; a link of that name is refused, never followed.
     unlink(temporary.c_str());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0)
         return errno;
     int error = 0;
-    if (!WriteAll(fd, bytes, size) || fchmod(fd, mode) != 0 || fdatasync(fd) != 0)
+    if (!WriteAll(fd, bytes, size) || (keptMode >= 0 && fchmod(fd, mode_t(keptMode)) != 0) || fdatasync(fd) != 0)
         error = errno;
     if (close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && rename(temporary.c_str(), path) != 0)
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
         unlink(temporary.c_str());
         return error;
     }
     // The rename itself reaches the disk with the folder.
-    if (const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+    if (const int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         fsync(folder);
         close(folder);
     }
@@ -63,7 +84,10 @@ int ReplaceFileAtomically(const char* path, const char* bytes, std::size_t size)
 }
 
 void RemoveAtomicLeftover(const char* path) {
-    const std::string temporary = TemporaryOf(path);
+    const std::string target = TargetOf(path);
+    if (target.empty())
+        return;
+    const std::string temporary = TemporaryOf(target.c_str());
     struct stat leftover {};
     if (lstat(temporary.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode))
         unlink(temporary.c_str());

@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <QHash>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,12 +131,53 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, SystemErrorText(error)));
 }
 
+void CopyFileAtomically(const QString& source, const QString& target) {
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(source, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(source, file.errorString()));
+    struct stat status {};
+    if (fstat(file.handle(), &status) != 0)
+        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(source, SystemErrorText(errno)));
+    const int sourceMode = int(status.st_mode & 07777);
+    if (const int error = ReplaceFileAtomically(QFile::encodeName(target).constData(), bytes.constData(),
+                                                std::size_t(bytes.size()), sourceMode);
+        error != 0)
+        throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(target, SystemErrorText(error)));
+}
+
 void RequireRegularFile(const QString& path) {
     const QFileInfo file(path);
     if (file.exists() && !file.isFile())
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（通常のファイルではありません）").arg(path));
 }
 
+// The reasons a user meets, in the program's language; the system's own text follows as a detail
+// (the system speaks the user's locale, which is often not Japanese).
 QString SystemErrorText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    static const QHash<int, QString> kReasons = {
+        {EACCES, QStringLiteral("アクセスが許可されていません")},
+        {EPERM, QStringLiteral("操作が許可されていません")},
+        {EROFS, QStringLiteral("読み取り専用のファイルシステムです")},
+        {ENOSPC, QStringLiteral("ディスクに空きがありません")},
+        {EDQUOT, QStringLiteral("ディスクの使用量の上限に達しました")},
+        {EFBIG, QStringLiteral("ファイルが大きすぎます")},
+        {ENOENT, QStringLiteral("ファイルまたはフォルダーがありません")},
+        {ENOTDIR, QStringLiteral("フォルダーではありません")},
+        {EISDIR, QStringLiteral("フォルダーです")},
+        {EIO, QStringLiteral("入出力エラーが発生しました")},
+        {EBUSY, QStringLiteral("使用中です")},
+        {ENAMETOOLONG, QStringLiteral("名前が長すぎます")},
+        {ELOOP, QStringLiteral("シンボリックリンクが多すぎます")},
+        {EMFILE, QStringLiteral("開いているファイルが多すぎます")},
+        {ENFILE, QStringLiteral("開いているファイルが多すぎます")},
+        {ENOMEM, QStringLiteral("メモリーが足りません")},
+        {EXDEV, QStringLiteral("別のファイルシステムへは移動できません")},
+        {ETXTBSY, QStringLiteral("実行中のファイルです")},
+    };
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    const QString reason = kReasons.value(error);
+    return reason.isEmpty() ? system : QStringLiteral("%1：%2").arg(reason, system);
 }

@@ -43,6 +43,10 @@ void RemoveLeftoverTemporaryFiles(const QString& path);
 // disk, a size limit) throws Exception and leaves the old file untouched.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Replaces target atomically (as WriteFileAtomically) with a copy of source, with source's permissions.
+// Throws Exception when either cannot be read or written; target is then untouched.
+void CopyFileAtomically(const QString& source, const QString& target);
+
 // Throws Exception naming the file unless it is a regular file (or a link to one): a named pipe or a
 // device in place of a work file would block its open, and with it the program, for good.
 void RequireRegularFile(const QString& path);

@@ -3,8 +3,12 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <optional>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,6 +51,64 @@ TEST_F(TextFileTest, WritesCrLfAfterEveryLineAndLeavesNoTemporaryFile) {
     WriteTextFileLines("out.txt", {});
     EXPECT_EQ(ReadFile("out.txt"), QByteArray());
     EXPECT_EQ(QDir(ProgramPath()).entryList(QDir::Files | QDir::Hidden), QStringList({"out.txt"}));
+}
+
+namespace {
+
+mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+} // namespace
+
+// A rewrite keeps the replaced file's permissions; a new file gets what the user's umask allows (a user
+// with umask 077 keeps their alarm texts to themselves).
+TEST_F(TextFileTest, ARewriteKeepsThePermissionsAndANewFileFollowsTheUmask) {
+    const struct {
+        mode_t Umask;
+        std::optional<mode_t> Existing;
+        mode_t Expected;
+    } cases[] = {{077, std::nullopt, 0600}, {022, std::nullopt, 0644}, {002, std::nullopt, 0664},
+                 {022, 0600, 0600},         {077, 0640, 0640},         {022, 0664, 0664}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.Umask << ", existing " << c.Existing.value_or(0));
+        const QString path = ProgramPath("list.dat");
+        QFile::remove(path);
+        if (c.Existing) {
+            WriteFile("list.dat", "old\r\n");
+            chmod(QFile::encodeName(path).constData(), *c.Existing);
+        }
+        const mode_t before = umask(c.Umask);
+        WriteTextFileLines(path, {"new"});
+        umask(before);
+        EXPECT_EQ(ModeOf(path), c.Expected);
+    }
+}
+
+// A list kept as a symbolic link stays one: the file it names is rewritten, and a leftover of a killed
+// rewrite beside that file goes at the next start. A link that names nothing is refused, with nothing
+// made.
+TEST_F(TextFileTest, AFileKeptAsALinkIsRewrittenWhereTheLinkPoints) {
+    WriteFile("elsewhere/list.dat", "old\r\n");
+    QDir().mkpath(ProgramPath("work"));
+    const QString link = ProgramPath("work/linked.dat");
+    ASSERT_TRUE(QFile::link(ProgramPath("elsewhere/list.dat"), link));
+    WriteTextFileLines(link, {"new"});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile("elsewhere/list.dat"), QByteArray("new\r\n"));
+    EXPECT_EQ(QDir(ProgramPath("elsewhere")).entryList(QDir::Files | QDir::Hidden), QStringList({"list.dat"}));
+
+    WriteFile("elsewhere/list.dat.nemoria-tmp", "torn");
+    RemoveLeftoverTemporaryFiles(link);
+    EXPECT_FALSE(QFile::exists(ProgramPath("elsewhere/list.dat.nemoria-tmp")));
+
+    const QString dangling = ProgramPath("work/dangling.dat");
+    ASSERT_TRUE(QFile::link(ProgramPath("nowhere/dangling.dat"), dangling));
+    EXPECT_THROW(WriteTextFileLines(dangling, {"false"}), Exception);
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFile::exists(ProgramPath("nowhere")));
 }
 
 TEST_F(TextFileTest, FailedWriteThrowsAndKeepsTheOldContent) {
@@ -149,5 +211,34 @@ TEST_F(TextFileTest, TheFirstLineIsReadFromABoundedPrefix) {
         QFile::remove(ProgramPath("work/flag.dat"));
         WriteFile("work/flag.dat", c.Content);
         EXPECT_EQ(ReadFirstTextLine(ProgramPath("work/flag.dat"), 16), c.FirstLine) << c.Content.toStdString();
+    }
+}
+
+// An installed file is a copy of its source with the source's permissions (a program stays
+// executable), replaced as the program's own files are, with nothing left beside it.
+TEST_F(TextFileTest, ACopyReplacesTheTargetWithTheSourcesBytesAndPermissions) {
+    WriteFile("build/nemoria", "new program");
+    chmod(QFile::encodeName(ProgramPath("build/nemoria")).constData(), 0755);
+    WriteFile("installed/nemoria", "old");
+    chmod(QFile::encodeName(ProgramPath("installed/nemoria")).constData(), 0600);
+    CopyFileAtomically(ProgramPath("build/nemoria"), ProgramPath("installed/nemoria"));
+    EXPECT_EQ(ReadFile("installed/nemoria"), QByteArray("new program"));
+    EXPECT_EQ(ModeOf(ProgramPath("installed/nemoria")), mode_t(0755));
+    EXPECT_EQ(QDir(ProgramPath("installed")).entryList(QDir::Files | QDir::Hidden), QStringList({"nemoria"}));
+    EXPECT_THROW(CopyFileAtomically(ProgramPath("build/missing"), ProgramPath("installed/nemoria")), Exception);
+    EXPECT_EQ(ReadFile("installed/nemoria"), QByteArray("new program"));
+}
+
+// A system error is told in Japanese first, with the system's own text after it.
+TEST(SystemErrorTextTest, TheReasonIsJapaneseWithTheSystemsTextAsADetail) {
+    const struct {
+        int Error;
+        const char16_t* Reason;
+    } cases[] = {{EROFS, u"読み取り専用のファイルシステムです："}, {ENOSPC, u"ディスクに空きがありません："},
+                 {EACCES, u"アクセスが許可されていません："}};
+    for (const auto& c : cases) {
+        const QString text = SystemErrorText(c.Error);
+        EXPECT_TRUE(text.startsWith(QString::fromUtf16(c.Reason))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromLocal8Bit(std::strerror(c.Error)))) << text.toStdString();
     }
 }
