@@ -1,7 +1,7 @@
 #!/bin/sh
 # End-to-end checks of the alarm's life, run inside xvfb-run by CTest: a logon start with two stored
-# alarms due in the current minute shows each restored window, goes to the tray, pops both alarms up
-# above everything with the focus, and Enter closes them; afterwards only the daily alarm is stored and
+# alarms due in the current minute pops both alarms up above everything with the focus as the resume
+# begins, goes to the tray, and Enter closes them; afterwards only the daily alarm is stored and
 # the program still runs. The same start without a tray leaves the main window minimised, not lost,
 # and a tray that comes up later gets the icon. The window manager's close on a ringing alarm stops it,
 # a second one closes it.
@@ -30,17 +30,17 @@ wait_for_minute_room 25
 PROGRAM=$(logon_start_folder)
 DAILY_LINE=$(head -n 1 "$PROGRAM/work/alarm_notification_list.dat")
 "$PROGRAM/nemoria" & RUNNING=$!
-wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 1 ]" \
-  || fail "no restored window was shown on its own"
-pass "a restored window is shown on its own during the resume"
-wait_until tray_icon_present || fail "no tray icon after the resume"
-[ -z "$(visible_windows 'ネモリア')" ] || fail "the main window is still visible after the resume"
-pass "main window gone, icon in the tray"
+# Both are due: the resume arms them as it begins, and they pop up as alarms at once, not as restored
+# windows in turn.
 wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
   || fail "the two alarms did not pop up"
 ACTIVE=$(xdotool getactivewindow getwindowname)
 [ "$ACTIVE" = "アラーム通知" ] || fail "an alarm window does not have the focus (active: $ACTIVE)"
-pass "both alarms popped up, one has the focus"
+pass "both alarms popped up as the resume began, one has the focus"
+wait_until tray_icon_present || fail "no tray icon after the resume"
+[ -z "$(visible_windows 'ネモリア')" ] || fail "the main window is still visible after the resume"
+[ "$(count_windows 'アラーム通知')" -eq 2 ] || fail "the resume took an alarm off the screen"
+pass "main window gone, icon in the tray, both alarms still on screen"
 # openbox draws minimise, maximise and close on every window with a title bar, whatever its hints say:
 # it draws no frame at all on an alarm, which draws its own title bar (28 px above its 304 x 192), with
 # no button on it.

@@ -36,7 +36,7 @@ for run in $(seq 1 "$RUNS"); do
   xdotool windowactivate --sync "$MAIN"
   sleep 0.3
   xdotool key alt+F4
-  sleep 0.8
+  sleep "$PERSON_LOOKS" # reads the question
   QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "run $run: no close question"
   xdotool windowactivate --sync "$QUESTION"
   click_in "$QUESTION" 12 12
@@ -47,7 +47,7 @@ for run in $(seq 1 "$RUNS"); do
   xdotool windowactivate --sync "$MAIN"
   sleep 0.3
   xdotool key alt+F4
-  sleep 0.8
+  sleep "$PERSON_LOOKS" # reads the question
   QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "run $run: no second close question"
   xdotool windowactivate --sync "$QUESTION"
   sleep 0.3

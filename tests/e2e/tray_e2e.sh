@@ -41,7 +41,7 @@ pass "a click on the tray icon brings the window back with the focus"
 xdotool key alt+F4
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on close"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the question has no focus"
-xdotool key Escape
+press_after_moment Escape
 wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "Esc did not answer the close question"
 kill -0 "$RUNNING" || fail "Cancel ended the program"
 pass "close, Esc: the program runs on"
@@ -49,7 +49,7 @@ wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $MAIN ]" || fa
 xdotool key alt+F4
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on the second close"
 wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the second question has no focus"
-xdotool key Return
+press_after_moment Return
 wait_exit "$RUNNING" 0 || fail "close, Enter: the program did not end"
 list_holds "$PROGRAM" "$LINE" || fail "the list changed"
 pass "close, Enter: the program ended, the list unchanged"
