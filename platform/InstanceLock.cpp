@@ -1,8 +1,10 @@
 #include "platform/InstanceLock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <cstring>
@@ -47,8 +49,11 @@ sockaddr_un AbstractAddress(const QString& name, const QString& folder, socklen_
 
 // Whether a copy of this user holds the name: a socket of another user with the same name (which
 // could only be there to block this program) does not count.
+// Never waits: the name is reachable by every local user, and a socket of another's that never
+// answers would otherwise hold the start (a logon start, whose alarms would then never ring) in its
+// connect for good. One whose queue is full is no copy of this user's, which takes every connection.
 bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
-    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (probe < 0)
         return false;
     ucred peer{};
@@ -62,6 +67,12 @@ bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
 } // namespace
 
 InstanceLock::InstanceLock(QString name) : FName(std::move(name)) {}
+
+QByteArray InstanceLock::AbstractNameForTest(const QString& name) {
+    socklen_t length = 0;
+    const sockaddr_un address = AbstractAddress(name, LockFolder(), length);
+    return QByteArray(address.sun_path, int(length - offsetof(sockaddr_un, sun_path)));
+}
 
 InstanceLock::~InstanceLock() {
     Release();
@@ -89,8 +100,10 @@ InstanceLock::Result InstanceLock::Acquire() {
         Release();
         return Result::Failed;
     }
-    if (bind(FSocket, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(FSocket, 1) == 0)
+    if (bind(FSocket, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(FSocket, 8) == 0) {
+        TakeEveryConnection();
         return Result::Acquired;
+    }
     const bool taken = errno == EADDRINUSE;
     close(FSocket);
     FSocket = -1;
@@ -102,7 +115,25 @@ InstanceLock::Result InstanceLock::Acquire() {
     return taken ? Result::Acquired : (Release(), Result::Failed);
 }
 
+// A second copy's probe connects and goes; its connection is taken and closed from the event loop, so
+// that the queue never fills and every later probe is answered at once.
+void InstanceLock::TakeEveryConnection() {
+    fcntl(FSocket, F_SETFL, fcntl(FSocket, F_GETFL) | O_NONBLOCK);
+    if (!QCoreApplication::instance())
+        return;
+    FConnections = std::make_unique<QSocketNotifier>(FSocket, QSocketNotifier::Read);
+    QObject::connect(FConnections.get(), &QSocketNotifier::activated, [socket = FSocket] {
+        while (true) {
+            const int connection = accept4(socket, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (connection < 0)
+                return;
+            close(connection);
+        }
+    });
+}
+
 void InstanceLock::Release() {
+    FConnections.reset();
     if (FSocket >= 0) {
         close(FSocket);
         FSocket = -1;

@@ -1,6 +1,15 @@
 #include "platform/InstanceLock.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
 using InstanceLockTest = ProgramFolderTest;
 
 TEST_F(InstanceLockTest, OneHolderAtATimeAndFreeAgainAfterRelease) {
@@ -29,4 +38,46 @@ TEST_F(InstanceLockTest, DeletingTheLockFileDoesNotLetASecondCopyRun) {
     EXPECT_EQ(second.Acquire(), InstanceLock::Result::AlreadyRunning);
     running.Release();
     EXPECT_EQ(second.Acquire(), InstanceLock::Result::Acquired);
+}
+
+// A copy whose lock file was deleted under it still answers every later start at once: the starts'
+// probes never fill its socket's queue.
+TEST_F(InstanceLockTest, ARunningCopyAnswersEverySecondStart) {
+    InstanceLock running(QStringLiteral("ネモリア"));
+    ASSERT_EQ(running.Acquire(), InstanceLock::Result::Acquired);
+    ASSERT_TRUE(QFile::remove(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/ネモリア.lock")));
+    for (int start = 0; start < 30; ++start) {
+        InstanceLock second(QStringLiteral("ネモリア"));
+        ASSERT_EQ(second.Acquire(), InstanceLock::Result::AlreadyRunning) << "start " << start;
+        second.Release();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A socket of the program's name that never answers (another account can bind it: the abstract
+// namespace is everyone's) never holds a start: the lock file in the user's own folder decides.
+TEST_F(InstanceLockTest, ASocketThatNeverAnswersDoesNotHoldTheStart) {
+    const QByteArray name = InstanceLock::AbstractNameForTest(QStringLiteral("ネモリア"));
+    const int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size()));
+    ASSERT_EQ(bind(squatter, reinterpret_cast<const sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(squatter, 0), 0);
+    // Its queue filled, as a socket that takes no connection has it after a few starts.
+    std::vector<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        connect(client, reinterpret_cast<const sockaddr*>(&address), length);
+        queued.push_back(client);
+    }
+    QElapsedTimer took;
+    took.start();
+    InstanceLock lock(QStringLiteral("ネモリア"));
+    EXPECT_EQ(lock.Acquire(), InstanceLock::Result::Acquired);
+    EXPECT_LT(took.elapsed(), 1000);
+    for (const int client : queued)
+        close(client);
+    close(squatter);
 }
