@@ -79,8 +79,13 @@ bool PassedUnseen(AlarmKind kind, TDateTime alarmTime, TDateTime lastWatched, TD
     return RingsAt(kind, opened + kLeadMs);
 }
 
-bool HasCome(AlarmKind kind, TDateTime alarmTime, TDateTime now, qint64& lastDay) {
+bool HasCome(AlarmKind kind, TDateTime alarmTime, TDateTime now, TDateTime afterLead, qint64& lastDay) {
     if (!InTriggerWindow(kind, alarmTime, now))
+        return false;
+    const qint64 untilAlarm = kind == akOnDate ? DateTimeMs(alarmTime) - DateTimeMs(now)
+                                               : MsUntilTimeOfDay(TimeOfDayMs(now), TimeOfDayMs(alarmTime));
+    const bool inLead = untilAlarm > 0 && untilAlarm <= kLeadMs;
+    if (inLead && DateTimeMs(afterLead) - DateTimeMs(now) < untilAlarm)
         return false;
     if (kind != akDaily && kind != akWeekdays)
         return true;

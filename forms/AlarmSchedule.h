@@ -43,8 +43,11 @@ qint64 LatestOccurrenceDay(TDateTime alarmTime, TDateTime now);
 
 // Whether a clock alarm's time has come at now. Daily and weekday alarms ring once a local day,
 // whatever the clock does (the repeated hour of the autumn night, a clock set back after the alarm
-// rang): lastDay is the day each last rang, and is set when it rings.
-bool HasCome(AlarmKind kind, TDateTime alarmTime, TDateTime now, qint64& lastDay);
+// rang): lastDay is the day each last rang, and is set when it rings. afterLead is the wall-clock time
+// kLeadMs of real time after now: in the lead before its time, an alarm rings only if the clock gets
+// there within the lead; one set back just then (the autumn change at the alarm's very time) brings
+// that time round again later, and it rings then.
+bool HasCome(AlarmKind kind, TDateTime alarmTime, TDateTime now, TDateTime afterLead, qint64& lastDay);
 
 // A timer's remaining time at a tick: its duration less the time since its start and one tick ahead.
 // The time since the start is read from the wall clock, so a computer that was suspended or stalled

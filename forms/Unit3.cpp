@@ -4,6 +4,7 @@
 #include "forms/MenuImages.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
+#include "platform/Clock.h"
 #include "platform/Integer.h"
 #include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
@@ -266,7 +267,10 @@ void TForm3::PrepareToRing() {
 bool TForm3::AlarmTimeHasCome(TDateTime now) {
     if (FKind == akTimer)
         return TimerCountdownEnded(now);
-    return AlarmSchedule::HasCome(FKind, FAlarmTime, now, FLastDay);
+    // The wall clock half a second on, from the real instant: at the autumn change a wall-clock time
+    // occurs twice, and only the instant tells which pass this is. Looked up only in the window.
+    const TDateTime afterLead = InTriggerWindow(now) ? FromQDateTime(Clock::LocalAfter(kLeadMs)) : now;
+    return AlarmSchedule::HasCome(FKind, FAlarmTime, now, afterLead, FLastDay);
 }
 
 bool TForm3::TimerCountdownEnded(TDateTime now) {

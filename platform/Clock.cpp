@@ -13,6 +13,11 @@ QDateTime CurrentLocal() {
     return gSetTime ? *gSetTime : gLocalTime.Local(QDateTime::currentDateTimeUtc());
 }
 
+QDateTime LocalAfter(qint64 milliseconds) {
+    const QDateTime utc = gSetTime ? gSetTime->toUTC() : QDateTime::currentDateTimeUtc();
+    return utc.addMSecs(milliseconds).toLocalTime();
+}
+
 void SetForTest(const QDateTime& local) {
     gSetTime = local;
 }

@@ -11,6 +11,10 @@ namespace Clock {
 // The local wall-clock time: its date() and time() are what the user's clock shows.
 QDateTime CurrentLocal();
 
+// The local wall-clock time this many milliseconds of real time from now, with the zone's offset
+// looked up afresh: across a change of the offset within them too.
+QDateTime LocalAfter(qint64 milliseconds);
+
 void SetForTest(const QDateTime& local);
 void AdvanceForTest(qint64 milliseconds);
 void UseSystemClock();

@@ -18,30 +18,46 @@ TDateTime WallTime(const QTimeZone& zone, qint64 utcMs) {
            EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
 }
 
+// Half a second of real time later on a clock that does not change.
+TDateTime AfterLead(TDateTime now) {
+    return FromMs(DateTimeMs(now) + AlarmSchedule::kLeadMs);
+}
+
 struct Ring {
-    qint64 Day;  // the local day it rang for
-    qint64 AtMs; // the wall-clock time it rang, ms since 1899-12-30
-    bool Passed; // shown as passed (its time was skipped)
+    qint64 Day;         // the local day it rang for
+    qint64 AtMs;        // the wall-clock time it rang, ms since 1899-12-30
+    bool Passed;        // shown as passed (its time was skipped)
+    qint64 AfterLeadMs; // the wall-clock time half a second of real time after it rang
+};
+
+// One tick: the wall clock then, and half a second of real time later.
+struct Tick {
+    TDateTime Now;
+    TDateTime AfterLead;
 };
 
 // The wall-clock times of a zone over a span of real time, in steps of stepMs: the ticks of a program
-// that sleeps between them.
-std::vector<TDateTime> Ticks(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs, qint64 stepMs = 30'000) {
-    std::vector<TDateTime> ticks;
-    for (qint64 t = fromUtcMs; t <= toUtcMs; t += stepMs)
-        ticks.push_back(WallTime(zone, t));
+// that sleeps between them; within fineMs of the instant fineAtUtcMs, every half second, as the
+// engine ticks once a window is near.
+std::vector<Tick> Ticks(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs, qint64 stepMs = 30'000,
+                        qint64 fineAtUtcMs = 0, qint64 fineMs = 0) {
+    std::vector<Tick> ticks;
+    for (qint64 t = fromUtcMs; t <= toUtcMs;) {
+        ticks.push_back({WallTime(zone, t), WallTime(zone, t + AlarmSchedule::kLeadMs)});
+        t += std::abs(t - fineAtUtcMs) <= fineMs ? 500 : stepMs;
+    }
     return ticks;
 }
 
 // The engine's watching of one clock alarm over those ticks, as Timer1Timer does: a window passed
 // unseen shows as passed, else the alarm rings when its time has come, and stays on screen until its
 // window is over (as a closed repeating alarm waits).
-std::vector<Ring> Walk(AlarmKind kind, TDateTime alarmTime, const std::vector<TDateTime>& ticks) {
+std::vector<Ring> Walk(AlarmKind kind, TDateTime alarmTime, const std::vector<Tick>& ticks) {
     std::vector<Ring> rings;
     qint64 lastDay = -1;
     TDateTime lastWatched = 0;
     bool shown = false;
-    for (const TDateTime now : ticks) {
+    for (const auto& [now, afterLead] : ticks) {
         if (shown) {
             shown = AlarmSchedule::InTriggerWindow(kind, alarmTime, now);
             lastWatched = now;
@@ -49,9 +65,9 @@ std::vector<Ring> Walk(AlarmKind kind, TDateTime alarmTime, const std::vector<TD
         }
         if (AlarmSchedule::PassedUnseen(kind, alarmTime, lastWatched, now)) {
             lastDay = AlarmSchedule::LatestOccurrenceDay(alarmTime, now);
-            rings.push_back({lastDay, DateTimeMs(now), true});
-        } else if (AlarmSchedule::HasCome(kind, alarmTime, now, lastDay)) {
-            rings.push_back({lastDay, DateTimeMs(now), false});
+            rings.push_back({lastDay, DateTimeMs(now), true, DateTimeMs(afterLead)});
+        } else if (AlarmSchedule::HasCome(kind, alarmTime, now, afterLead, lastDay)) {
+            rings.push_back({lastDay, DateTimeMs(now), false, DateTimeMs(afterLead)});
             shown = true;
         }
         lastWatched = now;
@@ -63,15 +79,23 @@ qint64 Utc(const QTimeZone& zone, int y, int mo, int d, int h, int mi) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), zone).toMSecsSinceEpoch();
 }
 
-// Every daily alarm at a quarter hour near a change of a zone's clock rings once per local day, at its
-// wall-clock time, or, when the change skips that time, at the change, shown as passed.
+// Every daily alarm at a quarter hour near a change of a zone's clock, and at the wall-clock times the
+// change starts from and goes to, rings once per local day, at its wall-clock time, or, when the change
+// skips that time, at the change, shown as passed. The ticks come every half second for the minutes
+// around the change, where the lead before an alarm at the change's own time falls.
 void ExpectOnceADayAround(const QTimeZone& zone, qint64 changeUtcMs) {
     const qint64 from = changeUtcMs - 30 * 3'600'000LL, to = changeUtcMs + 30 * 3'600'000LL;
     const TDateTime changeLocal = WallTime(zone, changeUtcMs);
-    const std::vector<TDateTime> ticks = Ticks(zone, from, to);
-    for (int quarter = 0; quarter < 96; ++quarter) {
-        const TDateTime alarm = EncodeTime(quarter / 4, quarter % 4 * 15, 0, 0);
-        // Only the quarter hours within four hours of the change's wall time can be touched by it.
+    const std::vector<Tick> ticks = Ticks(zone, from, to, 30'000, changeUtcMs, 3 * 60'000);
+    std::vector<TDateTime> alarms;
+    for (int quarter = 0; quarter < 96; ++quarter)
+        alarms.push_back(EncodeTime(quarter / 4, quarter % 4 * 15, 0, 0));
+    // The minute the clock reads just before the change, and the one it reads just after.
+    for (const qint64 side : {-1LL, 0LL})
+        alarms.push_back(
+            FromMs(TimeOfDayMs(WallTime(zone, changeUtcMs + side)) / 60'000 * 60'000 + (side < 0 ? 60'000 : 0)));
+    for (const TDateTime alarm : alarms) {
+        // Only the times within four hours of the change's wall time can be touched by it.
         const qint64 distance = std::abs(TimeOfDayMs(alarm) - TimeOfDayMs(changeLocal));
         if (std::min(distance, kMsPerDay - distance) > 4 * 3'600'000LL)
             continue;
@@ -81,15 +105,21 @@ void ExpectOnceADayAround(const QTimeZone& zone, qint64 changeUtcMs) {
             ++perDay[ring.Day];
             const qint64 late = ring.AtMs - (ring.Day * kMsPerDay + TimeOfDayMs(alarm));
             if (!ring.Passed) {
+                // Never before the clock shows its time, but for the lead: an alarm at the time the clock
+                // is set back from rings when that time comes round again.
+                EXPECT_GE(ring.AfterLeadMs, ring.Day * kMsPerDay + TimeOfDayMs(alarm))
+                    << zone.id().toStdString() << " " << FormatDateTime(QStringLiteral("hh:mm"), alarm).toStdString()
+                    << ": rang before its time came";
                 EXPECT_TRUE(late >= -500 && late < 60'000)
-                    << zone.id().toStdString() << " " << quarter << ": rang " << late << " ms from its time";
+                    << zone.id().toStdString() << " " << FormatDateTime(QStringLiteral("hh:mm"), alarm).toStdString()
+                    << ": rang " << late << " ms from its time";
             }
         }
         // The two whole local days in the span (the first and last are partial).
         const qint64 firstDay = DateTimeMs(WallTime(zone, from)) / kMsPerDay + 1;
         for (qint64 day = firstDay; day < firstDay + 2; ++day)
-            EXPECT_EQ(perDay[day], 1) << zone.id().toStdString() << " alarm " << quarter / 4 << ":" << quarter % 4 * 15
-                                      << " day " << day;
+            EXPECT_EQ(perDay[day], 1) << zone.id().toStdString() << " alarm "
+                                      << FormatDateTime(QStringLiteral("hh:mm"), alarm).toStdString() << " day " << day;
     }
 }
 
@@ -118,7 +148,7 @@ TEST(AlarmSchedule, EveryKindOpensItsTriggerWindowAtItsBounds) {
     };
     for (const auto& c : cases) {
         qint64 lastDay = -1;
-        EXPECT_EQ(AlarmSchedule::HasCome(c.Kind, c.Alarm, c.Now, lastDay), c.Comes) << c.What;
+        EXPECT_EQ(AlarmSchedule::HasCome(c.Kind, c.Alarm, c.Now, AfterLead(c.Now), lastDay), c.Comes) << c.What;
     }
 }
 
@@ -151,7 +181,7 @@ TEST(AlarmSchedule, ADailyAlarmRingsOnceADayAcrossTheClocksChanges) {
 TEST(AlarmSchedule, TheRepeatedHourRingsAtItsFirstPassAndTheSkippedOneAtTheJump) {
     const QTimeZone berlin("Europe/Berlin");
     const qint64 autumnFrom = Utc(berlin, 2026, 10, 25, 1, 59), autumnTo = autumnFrom + 3 * 3'600'000LL;
-    const std::vector<TDateTime> autumn = Ticks(berlin, autumnFrom, autumnTo, 500);
+    const std::vector<Tick> autumn = Ticks(berlin, autumnFrom, autumnTo, 500);
     const std::vector<Ring> at0230 = Walk(akDaily, EncodeTime(2, 30, 0, 0), autumn);
     ASSERT_EQ(at0230.size(), 1u);
     EXPECT_FALSE(at0230[0].Passed);
@@ -171,15 +201,18 @@ TEST(AlarmSchedule, TheRepeatedHourRingsAtItsFirstPassAndTheSkippedOneAtTheJump)
 TEST(AlarmSchedule, AClockSetBackOrForwardByHandRingsADailyAlarmOnceADay) {
     const TDateTime day = EncodeDate(2026, 12, 16), alarm = EncodeTime(9, 0, 0, 0);
     qint64 lastDay = -1;
-    ASSERT_TRUE(AlarmSchedule::HasCome(akDaily, alarm, day + EncodeTime(9, 0, 0, 0), lastDay));
+    ASSERT_TRUE(AlarmSchedule::HasCome(akDaily, alarm, day + EncodeTime(9, 0, 0, 0),
+                                       AfterLead(day + EncodeTime(9, 0, 0, 0)), lastDay));
     // Set back an hour: its time comes round again today.
-    EXPECT_FALSE(AlarmSchedule::HasCome(akDaily, alarm, day + EncodeTime(9, 0, 5, 0), lastDay));
+    EXPECT_FALSE(AlarmSchedule::HasCome(akDaily, alarm, day + EncodeTime(9, 0, 5, 0),
+                                        AfterLead(day + EncodeTime(9, 0, 5, 0)), lastDay));
     // Forward over tomorrow's time: shown as passed, tomorrow's ring.
     EXPECT_TRUE(
         AlarmSchedule::PassedUnseen(akDaily, alarm, day + EncodeTime(9, 5, 0, 0), day + 1 + EncodeTime(10, 0, 0, 0)));
     EXPECT_EQ(AlarmSchedule::LatestOccurrenceDay(alarm, day + 1 + EncodeTime(10, 0, 0, 0)),
               DateTimeMs(day) / kMsPerDay + 1);
-    EXPECT_TRUE(AlarmSchedule::HasCome(akDaily, alarm, day + 2 + EncodeTime(9, 0, 0, 0), lastDay));
+    EXPECT_TRUE(AlarmSchedule::HasCome(akDaily, alarm, day + 2 + EncodeTime(9, 0, 0, 0),
+                                       AfterLead(day + 2 + EncodeTime(9, 0, 0, 0)), lastDay));
 }
 
 // Every zone of the system's time-zone data, over 2026 and 2027: around each change of its clock,
@@ -193,7 +226,7 @@ TEST(AlarmSchedule, EveryZoneRingsEachDailyAlarmOnceADayAroundEachChange) {
         for (const QTimeZone::OffsetData& change :
              zone.transitions(QDateTime::fromMSecsSinceEpoch(from, QTimeZone::utc()),
                               QDateTime::fromMSecsSinceEpoch(to, QTimeZone::utc()))) {
-            ExpectOnceADayAround(zone, change.atUtc.toMSecsSinceEpoch() + 60'000);
+            ExpectOnceADayAround(zone, change.atUtc.toMSecsSinceEpoch());
             ++changes;
             if (HasFailure())
                 return;
