@@ -32,6 +32,10 @@ constexpr qint64 kPrepareAheadMs = 30'000;
 // How long past its time the sound driver started for an alarm waits for its first ring.
 constexpr qint64 kPreparedMarginMs = 10'000;
 
+// No title-bar buttons; above every normal window. Closing goes through Button2 only.
+constexpr Qt::WindowFlags kAlarmWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+
 // When each pop-up was decided, in Unix ms, for the burst benchmark: off unless asked for with
 // QT_LOGGING_RULES="nemoria.popup.debug=true".
 Q_LOGGING_CATEGORY(lcPopUp, "nemoria.popup", QtWarningMsg)
@@ -40,8 +44,7 @@ Q_LOGGING_CATEGORY(lcPopUp, "nemoria.popup", QtWarningMsg)
 
 // The layout's pointers start null (value-initialised) until CreateControls fills them.
 TForm3::TForm3(QWidget* owner) : QDialog(owner), Ui::TForm3() {
-    // No title-bar buttons; above every normal window. Closing goes through Button2 only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(kAlarmWindowFlags);
     Timer1 = new TickTimer(this);
     connect(Timer1, &TickTimer::Timer, this, &TForm3::Timer1Timer);
     // A screen reader speaks an alert's status and text when it pops up.
@@ -85,7 +88,7 @@ void TForm3::ReleaseWindow() {
     // Shown at the logon resume without the focus; its alarm, when it comes, pops up with it. Changed
     // only with no native window: on a mapped one Qt recreates it, which closed an open menu elsewhere.
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+    setWindowFlags(kAlarmWindowFlags);
 }
 
 // The text box breaks lines at LF; the alarm's text carries CR LF.
@@ -106,7 +109,9 @@ void TForm3::setVisible(bool visible) {
 void TForm3::ShowRestored(QObject* context, std::function<void()> drawn) {
     FRestored = true;
     setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    // A tool window: Qt closes the program's open menus when it shows any other kind of window, and each
+    // step of the resume would close the menu the user just opened in the main window.
+    setWindowFlags((kAlarmWindowFlags & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowDoesNotAcceptFocus);
     ShowDrawn(this, kRestoredShowTimeoutMs, context, std::move(drawn));
 }
 

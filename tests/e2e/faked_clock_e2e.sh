@@ -4,7 +4,9 @@
 # program's clocks (wall clock, monotonic clock and its waits alike) sixty times as fast: a fake hour
 # is a real minute. Each alarm that pops up is named by its text, read from the AT-SPI tree, and closed.
 # - the autumn night, from 01:59 CEST: daily 02:30 pops up once, at its first pass (CEST), not again
-#   at the repeated 02:30 (CET); daily 03:30 and on-date 03:30 pop up at 03:30 CET;
+#   at the repeated 02:30 (CET); daily 03:00, the time the clock goes back from, at 03:00 CET, not at
+#   the change; daily 03:30 and on-date 03:30 pop up at 03:30 CET;
+# - the autumn night in New York (02:00 EDT becomes 01:00 EST): daily and on-date 02:00 at 02:00 EST;
 # - the spring night, from 01:30 CET: daily 02:30, a time that does not exist that night, pops up at
 #   the jump (03:00 CEST); daily 03:30 at 03:30 CEST;
 # - a clock set back at the real rate (Asia/Tokyo): a daily 09:00 rang, then the clock goes back to
@@ -63,15 +65,28 @@ popped_once_between() {
 
 # --- the autumn night ----------------------------------------------------------------------------
 export TZ=Europe/Berlin FAKETIME="@2026-10-25 01:59:00 x60"
-start_at_logon "$(printf '1,1899/12/30 02:30:00.000,0,0,"毎日0230"\r\n1,1899/12/30 03:30:00.000,0,0,"毎日0330"\r\n3,2026/10/25 03:30:00.000,0,0,"日付0330"\r\n')"
+start_at_logon "$(printf '1,1899/12/30 02:30:00.000,0,0,"毎日0230"\r\n1,1899/12/30 03:00:00.000,0,0,"毎日0300"\r\n1,1899/12/30 03:30:00.000,0,0,"毎日0330"\r\n3,2026/10/25 03:30:00.000,0,0,"日付0330"\r\n')"
 watch_pops 165
 stop_program
-# 02:30 CEST is 31 fake minutes after the start, 02:30 CET 91, 03:30 CET 151.
+# 02:30 CEST is 31 fake minutes after the start, 03:00 CEST (the change, when the clock reads 02:00 CET)
+# 61, 02:30 CET 91, 03:00 CET 121, 03:30 CET 151.
 popped_once_between 毎日0230 26 40 || fail "autumn: daily 02:30 did not pop up once, at 02:30 CEST"
+popped_once_between 毎日0300 116 130 || fail "autumn: daily 03:00 did not pop up once, at 03:00 CET"
 popped_once_between 毎日0330 146 160 || fail "autumn: daily 03:30 did not pop up once, at 03:30 CET"
 popped_once_between 日付0330 146 160 || fail "autumn: on-date 03:30 did not pop up once, at 03:30 CET"
-[ "$(wc -l < "$E2E_ROOT/pops")" -eq 3 ] || fail "autumn: other pop-ups"
-pass "the autumn night: daily 02:30 once, at its first pass; both 03:30s at 03:30 CET"
+[ "$(wc -l < "$E2E_ROOT/pops")" -eq 4 ] || fail "autumn: other pop-ups"
+pass "the autumn night: daily 02:30 once, at its first pass; daily 03:00 at 03:00 CET, not at the change; both 03:30s at 03:30 CET"
+
+# --- the autumn night in New York, where the clock goes back at 02:00 ------------------------------
+export TZ=America/New_York FAKETIME="@2027-11-07 01:59:00 x60"
+start_at_logon "$(printf '1,1899/12/30 02:00:00.000,0,0,"毎日0200"\r\n3,2027/11/07 02:00:00.000,0,0,"日付0200"\r\n')"
+watch_pops 75
+stop_program
+# 02:00 EDT (the change, when the clock reads 01:00 EST) is 1 fake minute after the start, 02:00 EST 61.
+popped_once_between 毎日0200 56 70 || fail "New York: daily 02:00 did not pop up once, at 02:00 EST"
+popped_once_between 日付0200 56 70 || fail "New York: on-date 02:00 did not pop up once, at 02:00 EST"
+[ "$(wc -l < "$E2E_ROOT/pops")" -eq 2 ] || fail "New York: other pop-ups"
+pass "the autumn night in New York: daily and on-date 02:00 at 02:00 EST, not at the change"
 
 # --- the spring night ----------------------------------------------------------------------------
 export TZ=Europe/Berlin FAKETIME="@2026-03-29 01:30:00 x60"

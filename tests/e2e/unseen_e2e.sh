@@ -184,7 +184,8 @@ done
 # --- a long resume answers, and an alarm due during it rings on time ---------------------------------
 # 200 stored alarms: the resume shows them in turn, half a second each, for well over a minute. The one
 # due in its first minute is the last line. Meanwhile the person opens the list window from the main
-# window's menu by its keys at six moments, closing it each time.
+# window's menu by its keys at six moments, the menu staying open across a step of the resume, and
+# closes it each time.
 while [ "$(date +%S | sed 's/^0//')" -ne 15 ]; do sleep 0.2; done
 AT=$(date -d '+1 minute' +%H:%M)
 LINES=""
@@ -194,7 +195,10 @@ start_program "$LINES" logon
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window at the long resume"
 for moment in 1 2 3 4 5 6; do
   sleep 3
-  xdotool windowactivate --sync "$MAIN" key alt+l s
+  # The menu stays open while the resume shows the next window (a step every half second).
+  xdotool windowactivate --sync "$MAIN" key alt+l
+  sleep 0.7
+  xdotool key s
   LIST=$(wait_for_window 'アラーム通知リスト' 300) || fail "the list window did not open at moment $moment of the resume"
   tray_icon_absent || fail "the resume had ended before moment $moment"
   sleep "$PERSON_LOOKS"
