@@ -223,8 +223,14 @@ active_window_name() { xdotool getactivewindow getwindowname 2>/dev/null || true
 # than that.
 PERSON_LOOKS=1.5
 press_after_moment() { sleep "$PERSON_LOOKS"; xdotool key "$@"; }
-# Answers a box (or closes a window) with a key, after reading it.
-answer_box() { xdotool windowactivate --sync "$1"; sleep "$PERSON_LOOKS"; xdotool key "$2"; }
+# Answers a box (or closes a window) with a key, after reading it; then looks at the window that gets
+# the focus back (it takes nothing of the run of keys that answered the box until the person pauses).
+answer_box() {
+  xdotool windowactivate --sync "$1"
+  sleep "$PERSON_LOOKS"
+  xdotool key "$2"
+  sleep "$PERSON_LOOKS"
+}
 
 # --- the person, as people are ----------------------------------------------------------------------
 

@@ -114,7 +114,6 @@ for run in $(seq 1 "$RUNS"); do
   QUESTION_LEFT=$(visible_windows 'アラーム通知リスト')
   [ -n "$QUESTION_LEFT" ] || fail "run $run: the list window went"
   answer_box "$LIST" Escape
-  sleep "$PERSON_LOOKS" # the main window got the focus back from the list window: the person looks
 
   # Over the main window, with 実行 focused.
   set_timer_alarm "$MAIN" 3 "$RING_1S"
