@@ -5,6 +5,7 @@
 
 #include "platform/Integer.h"
 #include "platform/desktop/AccessibleRole.h"
+#include "platform/widgets/Application.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,21 +21,26 @@ void TForm1::SetUpInputs() {
     repeatLabel->setBuddy(ComboBox1);
     repeatLabel->hide();
     TellComboBoxChanges(ComboBox1);
-    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
-    connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
-    connect(Edit4, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
+    // The fields' handlers read their numbers with StrToInt, which throws on a text that is none (one
+    // pasted in): through ShowingErrors, as every handler that may throw, the box says so and the
+    // program goes on.
+    for (QLineEdit* clock : {Edit1, Edit2})
+        connect(clock, &QLineEdit::textChanged, this, ShowingErrors(this, [this] { Edit1Change(); }));
+    for (QLineEdit* timer : {Edit3, Edit4})
+        connect(timer, &QLineEdit::textChanged, this, ShowingErrors(this, [this] { Edit3Change(); }));
     for (UpDown* upDown : {UpDown1, UpDown2, UpDown3, UpDown4}) {
-        connect(upDown, &UpDown::Exit, this, [this, upDown] { Edit1Exit(upDown); });
-        connect(upDown, &UpDown::ChangingEx, this,
-                [this, upDown](bool& allowChange, int, UpDown::Direction) { UpDown1ChangingEx(upDown, allowChange); });
-        connect(upDown, &UpDown::Click, this, [this, upDown] { UpDown1Click(upDown); });
+        connect(upDown, &UpDown::Exit, this, ShowingErrors(this, [this, upDown] { Edit1Exit(upDown); }));
+        connect(upDown, &UpDown::ChangingEx, this, [this, upDown](bool& allowChange, int, UpDown::Direction) {
+            ShowingErrors(this, [&] { UpDown1ChangingEx(upDown, allowChange); })();
+        });
+        connect(upDown, &UpDown::Click, this, ShowingErrors(this, [this, upDown] { UpDown1Click(upDown); }));
     }
-    connect(RadioGroup1, &RadioGroup::Click, this, &TForm1::RadioGroup1Click);
+    connect(RadioGroup1, &RadioGroup::Click, this, ShowingErrors(this, [this] { RadioGroup1Click(); }));
     // Raised by the user's selection only, not when the program sets the index.
-    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
-    connect(DateTimePicker1, &DateTimePicker::Enter, this, &TForm1::DateTimePicker1Enter);
-    connect(DateTimePicker1, &DateTimePicker::Change, this, &TForm1::DateTimePicker1Enter);
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this](int index) { ShowingErrors(this, [this, index] { ComboBox1Change(index); })(); });
+    for (auto signal : {&DateTimePicker::Enter, &DateTimePicker::Change})
+        connect(DateTimePicker1, signal, this, ShowingErrors(this, [this] { DateTimePicker1Enter(); }));
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
 }
 
