@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProductName.h"
+#include "platform/TerminationSignals.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/JapaneseLook.h"
 #include "platform/widgets/MessageBox.h"
@@ -55,6 +56,11 @@ int RunProgram() {
     }
     try {
         Form1 = new TForm1();
+        // A logout's SIGTERM ends the program as its Exit does.
+        EndOnTerminationSignals([] {
+            if (Form1)
+                Form1->X1Click();
+        });
         Form1->show();
         // Launchers find the program's windows by their WM_CLASS, "nemoria", which Qt takes from the
         // application name once, as the first window is made. From here on the name is the one users

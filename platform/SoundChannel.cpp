@@ -127,7 +127,7 @@ bool SoundChannel::StartSdl() {
         FSdl = LoadSdlLibrary();
         if (!FSdl)
             return false;
-        // The program handles its own signals; SDL must not take SIGINT and SIGTERM from Qt.
+        // The program handles its own signals (EndOnTerminationSignals); SDL must not take SIGINT and SIGTERM.
         FSdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         const QByteArray name = QString::fromUtf16(kProductName).toUtf8();
         FSdl->SDL_SetHint("SDL_APP_NAME", name.constData());

@@ -121,4 +121,12 @@ MAIN=$(wait_for_window 'ネモリア' 300) || fail "the logon start did not star
 pass "logon start through the autostart entry, startup.dat back to false"
 pkill -f "$PROGRAM/nemoria" || true
 
+# A logout: the session's SIGTERM ends the program as its Exit does, with its exit code 0.
+"$PROGRAM/nemoria" & RUNNING=$!
+wait_for_window 'ネモリア' 300 >/dev/null || fail "the program did not start again"
+kill -TERM "$RUNNING"
+wait_exit "$RUNNING" 0 || fail "SIGTERM did not end the program as its Exit does"
+[ -f "$ENTRY" ] || fail "the end at a logout took the autostart entry"
+pass "SIGTERM at a logout ends the program through its Exit, the stored alarm and its entry kept"
+
 echo "e2e: all passed"
