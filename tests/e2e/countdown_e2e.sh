@@ -34,6 +34,7 @@ for run in $(seq 1 "$RUNS"); do
   close_window "$LIST"
   wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知リスト\$' 2>/dev/null)\" ]" \
     || fail "run $run: the list window did not close"
+  sleep "$PERSON_LOOKS" # the main window gets the focus back: the person looks before the next timer
   pass "run $run: each value for 0.9-1.1 s, the last 00分02秒"
 done
 close_main_window "$MAIN"
