@@ -138,6 +138,8 @@ bool SoundChannel::StartSdl() {
 }
 
 QList<QByteArray> SoundChannel::DriverOrder() const {
+    if (!FDriversForTest.isEmpty())
+        return FDriversForTest;
     QList<QByteArray> order;
     for (const QByteArray& driver :
          {qgetenv("SDL_AUDIODRIVER"), FDriver, QByteArray("pipewire"), QByteArray("pulseaudio"), QByteArray("alsa"),

@@ -83,6 +83,10 @@ public:
     // While recording: what Play answers (as if no output could be opened when false).
     void SetRecordedPlayResultForTest(bool heard);
     std::vector<SoundRequest> TakeRecordedForTest();
+    // Test seam: the only drivers the channel tries from now on (none given: the usual order). A test of
+    // a machine without sound names a driver that does not exist: the channel would otherwise fall
+    // back to any sound server it can reach.
+    void SetDriversForTest(QList<QByteArray> drivers) { FDriversForTest = std::move(drivers); }
 
 private:
     // Opens the output unless it is open; after a failure only once a few seconds have passed.
@@ -115,6 +119,7 @@ private:
     bool FAudioStarted = false;
     qint64 FPreparedUntil = 0; // Now() in ms until which a started driver without an output stays
     QByteArray FDriver;   // the SDL driver that last opened an output, tried first the next time
+    QList<QByteArray> FDriversForTest;
     qint64 FFailedAt = 0; // Now() of the latest failure to open, in ms; 0 while the output opens
     qint64 FLastPlay = 0; // Now() of the latest audible sound's start, in ms
     quint32 FDevice = 0;

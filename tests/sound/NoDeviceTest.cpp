@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 TEST(SoundChannelWithoutDevice, EveryCallIsASilentNoOp) {
-    qputenv("SDL_AUDIODRIVER", "no_such_driver");
     SoundChannel& channel = SoundChannel::Instance();
+    // No driver that reaches anything: a sound server running beside the test must not be found.
+    channel.SetDriversForTest({"no_such_driver"});
     const QByteArray image("RIFF....WAVE");
     channel.Play({QStringLiteral("ALARM_SOUND_LEVEL10"), nullptr});
     channel.PlayNoStop({QString(), &image});

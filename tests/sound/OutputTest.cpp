@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         Clock::UseSystemClock();
-        qputenv("SDL_AUDIODRIVER", "dummy");
+        FChannel.SetDriversForTest({});
     }
 
     void ReplaySilence() { FChannel.PlayNoStop({QString(), &FSilence}); }
@@ -80,11 +80,11 @@ TEST_F(SoundChannelOutput, TheQuietTimerClosesTheOutputByItself) {
 
 TEST_F(SoundChannelOutput, AFailedOpenIsTriedAgainByALaterSoundEveryFewSeconds) {
     // No sound server yet, as at a login whose sound service starts late.
-    qputenv("SDL_AUDIODRIVER", "no_such_driver");
+    FChannel.SetDriversForTest({"no_such_driver"});
     PlayLevel5();
     EXPECT_FALSE(FChannel.IsOpen());
 
-    qputenv("SDL_AUDIODRIVER", "dummy"); // the server is up
+    FChannel.SetDriversForTest({"dummy"}); // the server is up
     Clock::AdvanceForTest(1'000);
     ReplaySilence();
     PlayLevel5();
