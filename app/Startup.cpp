@@ -6,8 +6,10 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "platform/Exception.h"
+#include "platform/FolderLock.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProductName.h"
+#include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/JapaneseLook.h"
@@ -53,6 +55,11 @@ int RunProgram() {
         return 1;
     case InstanceLock::Result::Acquired:
         break;
+    }
+    FolderLock folder;
+    if (!folder.Acquire(ProgramFolder())) {
+        ShowMessageBox(nullptr, Messages::FolderInUse(ProgramFolder()), Messages::kErrorStyle);
+        return 1;
     }
     try {
         Form1 = new TForm1();

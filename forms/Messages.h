@@ -20,6 +20,13 @@ inline QString AlreadyRunning() {
     return QStringLiteral("本アプリケーションは既に起動しているため、重複して起動することはできません。");
 }
 
+// Another session (another account, another login) runs the program from the same folder.
+inline QString FolderInUse(const QString& folder) {
+    return QStringLiteral("このフォルダーのネモリアは別のセッションで実行中のため、起動できません。\r\n"
+                          "フォルダー：%1")
+        .arg(folder);
+}
+
 inline QString HiddenToTray() {
     return QStringLiteral(
         "メインウインドウを表示するには、システム トレイ（通知領域）内の「ネモリア」アイコンをクリックしてください。");

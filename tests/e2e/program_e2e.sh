@@ -31,6 +31,19 @@ press_after_moment Return
 wait_exit "$SECOND" 1 || fail "second copy did not exit with code 1"
 kill -0 "$FIRST" || fail "first copy ended"
 pass "second copy refused with exit code 1, first copy still running"
+
+# A second session on the same program folder (a runtime folder of its own, so the per-user guard does
+# not see the first): refused with a box naming the folder, the list untouched.
+mkdir -p "$E2E_ROOT/other-runtime"
+chmod 700 "$E2E_ROOT/other-runtime"
+BEFORE=$(cat "$PROGRAM/work/alarm_notification_list.dat")
+XDG_RUNTIME_DIR="$E2E_ROOT/other-runtime" "$PROGRAM/nemoria" & OTHER=$!
+BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no message box from a second session on the folder"
+answer_box "$BOX" Return
+wait_exit "$OTHER" 1 || fail "a second session on the folder did not exit with code 1"
+[ "$(cat "$PROGRAM/work/alarm_notification_list.dat")" = "$BEFORE" ] || fail "a second session changed the list"
+kill -0 "$FIRST" || fail "first copy ended"
+pass "a second session on the same program folder refused with exit code 1, the list untouched"
 close_main_window "$MAIN"
 wait_exit "$FIRST" 0 || fail "closing the main window did not end the program"
 

@@ -1,4 +1,5 @@
 #include "platform/InstanceLock.h"
+#include "platform/FolderLock.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QCoreApplication>
@@ -80,4 +81,19 @@ TEST_F(InstanceLockTest, ASocketThatNeverAnswersDoesNotHoldTheStart) {
     for (const int client : queued)
         close(client);
     close(squatter);
+}
+
+// One copy per program folder, whichever session starts it: a second holder of the same folder is
+// refused while the first runs, also after the folder's files were replaced; free again after.
+TEST_F(InstanceLockTest, AProgramFolderIsHeldByOneCopyAtATime) {
+    FolderLock first;
+    ASSERT_TRUE(first.Acquire(ProgramPath()));
+    WriteFile("work/alarm_notification_list.dat", "replaced\r\n");
+    FolderLock second;
+    EXPECT_FALSE(second.Acquire(ProgramPath()));
+    FolderLock elsewhere;
+    EXPECT_TRUE(elsewhere.Acquire(ProgramPath("work")));
+    first.Release();
+    EXPECT_TRUE(second.Acquire(ProgramPath()));
+    EXPECT_FALSE(FolderLock().Acquire(ProgramPath("no-such-folder")));
 }
