@@ -50,6 +50,19 @@ list_holds "$FOLDER" "$LINE" || fail "the upgrade lost the alarm"
 cmp -s "$BUILT/nemoria" "$FOLDER/nemoria" || fail "the upgrade did not replace the program"
 pass "a second install keeps the stored alarm"
 
+# An upgrade replaces each file as the program replaces its own: its data synced before the rename
+# that puts it in place (a power loss right after leaves the old file or the new, never an empty
+# program or starter).
+strace -f -qq -e trace=fdatasync,rename -o "$E2E_ROOT/upgrade.trace" "$INSTALLER" install "$BUILT" >/dev/null \
+  || fail "the traced upgrade failed"
+RENAMES=$(grep -c 'rename(.*nemoria-tmp' "$E2E_ROOT/upgrade.trace" || true)
+UNSYNCED=$(awk '/fdatasync\(/ { synced = 1 } /rename\(.*nemoria-tmp/ { if (!synced) bad++; synced = 0 } END { print bad + 0 }' \
+  "$E2E_ROOT/upgrade.trace")
+[ "$RENAMES" -ge 5 ] || fail "the upgrade replaced only $RENAMES files through a synced temporary file"
+[ "$UNSYNCED" -eq 0 ] || fail "the upgrade renamed $UNSYNCED files into place unsynced"
+grep -q 'rename(.*nemoria-tmp", "[^"]*/nemoria")' "$E2E_ROOT/upgrade.trace" || fail "the program was not replaced synced"
+pass "an upgrade replaces each of its $RENAMES files synced, then renamed"
+
 "$INSTALLER" uninstall || fail "the uninstall failed"
 for file in "$LAUNCHER" "$ICON" "$ENTRY" "$FOLDER/nemoria" "$FOLDER/work/startup" "$FOLDER/work/user_manual.pdf"; do
   [ ! -e "$file" ] || fail "left after uninstall: $file"
