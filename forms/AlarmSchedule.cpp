@@ -96,6 +96,19 @@ bool HasCome(AlarmKind kind, TDateTime alarmTime, TDateTime now, TDateTime after
     return true;
 }
 
+bool RingIsLate(AlarmKind kind, TDateTime alarmTime, TDateTime now, qint64 ringMs) {
+    if (kind == akTimer)
+        return false;
+    qint64 sinceAlarm = DateTimeMs(now) - DateTimeMs(alarmTime);
+    if (kind != akOnDate) {
+        // Since its latest occurrence; one 500 ms ahead (the lead before midnight) is not a day late.
+        sinceAlarm = MsUntilTimeOfDay(TimeOfDayMs(alarmTime), TimeOfDayMs(now));
+        if (sinceAlarm >= kMsPerDay - kLeadMs)
+            sinceAlarm -= kMsPerDay;
+    }
+    return sinceAlarm > kMinuteMs + ringMs;
+}
+
 qint64 TimerRemainingMs(TDateTime duration, TDateTime start, TDateTime now) {
     const qint64 elapsed = DateTimeMs(now) - DateTimeMs(start);
     const qint64 ticks = (elapsed + kTickMs / 2) / kTickMs;

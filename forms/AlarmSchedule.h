@@ -49,6 +49,11 @@ qint64 LatestOccurrenceDay(TDateTime alarmTime, TDateTime now);
 // that time round again later, and it rings then.
 bool HasCome(AlarmKind kind, TDateTime alarmTime, TDateTime now, TDateTime afterLead, qint64& lastDay);
 
+// Whether an alarm on screen that rings at now rings later than its minute and its ringing time allow:
+// the program was stopped (or the computer slept) between its pop-up and now, and a ring that late
+// helps nobody; it shows as passed instead, as one found passed when it is due. A timer is never late.
+bool RingIsLate(AlarmKind kind, TDateTime alarmTime, TDateTime now, qint64 ringMs);
+
 // A timer's remaining time at a tick: its duration less the time since its start and one tick ahead.
 // The time since the start is read from the wall clock, so a computer that was suspended or stalled
 // fires on time, and rounded to the timer's own half-second ticks, so that every shown second lasts

@@ -234,6 +234,8 @@ void TForm3::Timer1Timer() {
     }
     if (FTickCount > FRingTicks)
         EndRinging();
+    else if (AlarmSchedule::RingIsLate(FKind, FAlarmTime, now, FRingTicks * qint64(TickTimer::kIntervalMs)))
+        ShowAsPassed();
     else
         RingTick();
 }
@@ -343,7 +345,16 @@ void TForm3::PlaceInCascade() {
 void TForm3::PopUpMissed() {
     PopUp();
     FTickCount = 1;
+    ShowAsPassed();
+}
+
+// Silent, with its text and the close button: an alarm whose time passed while nobody could hear it.
+void TForm3::ShowAsPassed() {
     Timer1->SetEnabled(false);
+    // Its own ring cut short: one of its sounds may still be playing (a passed one never played).
+    if (FTickCount > 1 && !FRingSound.IsNull())
+        SoundChannel::Instance().Stop();
+    Image1->hide();
     Image2->hide();
     SetStatus(QStringLiteral("通知時刻を過ぎていました。"));
     Button1->setEnabled(false);

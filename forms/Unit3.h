@@ -108,6 +108,7 @@ private:
     void PopUp();
     void PlaceInCascade();
     void PopUpMissed();
+    void ShowAsPassed();
     void OfferClose();
     void EndRinging();
     void RingTick();

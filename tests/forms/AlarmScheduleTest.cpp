@@ -235,6 +235,28 @@ TEST(AlarmSchedule, EveryZoneRingsEachDailyAlarmOnceADayAroundEachChange) {
     EXPECT_GT(changes, 100) << "the system's time-zone data has too few changes to be real";
 }
 
+TEST(AlarmSchedule, ARingIsLateOncePastItsMinuteAndItsRingingTime) {
+    const TDateTime day = EncodeDate(2026, 12, 16);
+    const struct {
+        const char* What;
+        AlarmKind Kind;
+        TDateTime Alarm;
+        TDateTime Now;
+        qint64 RingMs;
+        bool Late;
+    } cases[] = {
+        {"daily, in its lead", akDaily, EncodeTime(7, 30, 0, 0), day + EncodeTime(7, 29, 59, 500), 15'000, false},
+        {"daily, ringing its 60 s out", akDaily, EncodeTime(7, 30, 0, 0), day + EncodeTime(7, 31, 0, 0), 60'000, false},
+        {"daily, three minutes on", akDaily, EncodeTime(7, 30, 0, 0), day + EncodeTime(7, 33, 0, 0), 15'000, true},
+        {"daily at 00:00, in its lead before midnight", akDaily, 0, day + EncodeTime(23, 59, 59, 500), 15'000, false},
+        {"on a date, three minutes on", akOnDate, day + EncodeTime(10, 20, 0, 0), day + EncodeTime(10, 23, 0, 0), 1'000,
+         true},
+        {"a timer is never late", akTimer, EncodeTime(0, 5, 0, 0), day + EncodeTime(10, 23, 0, 0), 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlarmSchedule::RingIsLate(c.Kind, c.Alarm, c.Now, c.RingMs), c.Late) << c.What;
+}
+
 // The countdown: each shown second lasts two ticks whatever the ticks' jitter, the last is 00分02秒,
 // and the timer fires one tick before the full duration.
 TEST(AlarmSchedule, TheCountdownShowsEachSecondForTwoTicksAndEndsOn2) {

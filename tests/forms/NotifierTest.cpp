@@ -372,6 +372,33 @@ TEST_F(NotifierTest, AnAlarmWhoseWholeWindowPassedBetweenTwoTicksShowsOnceSilent
     }
 }
 
+// The program was stopped (SIGSTOP, a stalled machine) between an alarm's pop-up and its rings: when it
+// runs again minutes past the alarm's minute, the alarm shows as passed and rings no more, as one found
+// passed at its time would; one that goes on within its minute and ringing time rings on.
+TEST_F(NotifierTest, AnAlarmStoppedPastItsMinuteShowsAsPassedInsteadOfRinging) {
+    for (const qint64 stoppedMs : {3 * 60'000LL, 20'000LL}) {
+        SCOPED_TRACE(stoppedMs);
+        const auto notifier = Armed(akDaily, TimeOfDay(7, 30), At(2026, 12, 16, 7, 29, 59, 500), 15, kLevel5);
+        TickTimer::TickAllForTest();
+        ASSERT_TRUE(notifier->isVisible());
+        Tick();
+        AlarmSounds();
+        Tick(stoppedMs);
+        if (stoppedMs < 60'000) {
+            EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームが鳴動中です。"));
+            continue;
+        }
+        EXPECT_EQ(notifier->Label1->text(), QStringLiteral("通知時刻を過ぎていました。"));
+        EXPECT_FALSE(notifier->Button1->isEnabled());
+        EXPECT_TRUE(notifier->Button2->isEnabled());
+        EXPECT_TRUE(notifier->Image1->isHidden());
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        for (const SoundRequest& request : AlarmSounds())
+            EXPECT_NE(request.Request, SoundRequest::Play) << "a ring minutes late";
+    }
+}
+
 TEST_F(NotifierTest, AlarmsDueTogetherOpenAsACascadeWithinTheScreen) {
     std::vector<std::unique_ptr<TForm3>> alarms;
     for (int i = 0; i < 30; ++i)
