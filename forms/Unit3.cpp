@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Integer.h"
 #include "platform/desktop/AccessibleRole.h"
+#include "platform/desktop/DesktopNotification.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/WindowFront.h"
 #include "platform/widgets/Application.h"
@@ -19,6 +20,7 @@
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +31,9 @@ constexpr qint64 kSilentReplaySleepMs = 900;
 // A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
 // see TickTimer), waking once this long before its window opens to get ready to ring (PrepareToRing).
 constexpr qint64 kPrepareAheadMs = 30'000;
+// How long after a pop-up the window manager's word on the focus is taken as final (it refuses a window
+// within a few hundred milliseconds, and the program asks again three times, 300 ms apart).
+constexpr int kFrontSeenMs = 1500;
 // How long past its time the sound driver started for an alarm waits for its first ring.
 constexpr qint64 kPreparedMarginMs = 10'000;
 
@@ -97,10 +102,12 @@ void TForm3::ShowText() {
 }
 
 void TForm3::setVisible(bool visible) {
-    if (visible)
+    if (visible) {
         CreateControls();
-    else
+    } else {
         FRestored = false;
+        WithdrawTheNotice();
+    }
     QDialog::setVisible(visible);
 }
 
@@ -307,6 +314,24 @@ void TForm3::PopUp() {
     PlaceInCascade();
     // Show, raise and activate on top; no synthetic input that could press something elsewhere.
     ShowInFront(this);
+    // Where the desktop keeps it from the front (Wayland), or refused it the focus, the desktop's own
+    // notification tells of it as well, once the window manager has had its say.
+    QTimer::singleShot(kFrontSeenMs, this, [this] {
+        if (KeptFromTheFront(this))
+            TellTheDesktop();
+    });
+}
+
+void TForm3::TellTheDesktop() {
+    if (!FNotice)
+        FNotice = new DesktopNotification(this);
+    const QString text = Memo1->toPlainText();
+    FNotice->Show(windowTitle(), text.isEmpty() ? Label1->text() : text, [this] { ShowInFront(this); });
+}
+
+void TForm3::WithdrawTheNotice() {
+    if (FNotice)
+        FNotice->Withdraw();
 }
 
 // Alarms due together would open exactly on top of one another, and a silent one could hide a ringing
@@ -424,6 +449,7 @@ void TForm3::FormShow() {
 }
 
 void TForm3::Button1Click() {
+    WithdrawTheNotice();
     if (!FRingSound.IsNull())
         SoundChannel::Instance().Stop();
     Timer1->SetEnabled(false);

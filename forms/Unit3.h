@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+class DesktopNotification;
+
 // The notification window of one alarm (a notifier). Hidden while it watches for its alarm time,
 // it pops up on top of every window when the time comes, blinks its bell and rings once a second for
 // the ringing time, and shows the notification text until the user closes it. The same class is the
@@ -108,6 +110,10 @@ private:
     void PopUp();
     void PlaceInCascade();
     void PopUpMissed();
+    // The desktop's notification of the alarm, where its window is kept from the front; withdrawn once
+    // the alarm is stopped or closed.
+    void TellTheDesktop();
+    void WithdrawTheNotice();
     void ShowAsPassed();
     void OfferClose();
     void EndRinging();
@@ -121,4 +127,5 @@ private:
     bool FRestored = false; // shown by the logon resume
     QString FText;
     int FCascadeStep = 0; // the window's place in the cascade of alarms on screen
+    DesktopNotification* FNotice = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -193,6 +194,10 @@ void ShowInFront(QWidget* window, std::function<void()> shown) {
     };
     if (!ServerTimeWait::Instance().Ask(window, show))
         show();
+}
+
+bool KeptFromTheFront(const QWidget* window) {
+    return window->isVisible() && (QGuiApplication::platformName().startsWith(u"wayland") || OwesTheFocus(window));
 }
 
 bool ComingToFront(const QWidget* window) {

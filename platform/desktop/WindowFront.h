@@ -21,6 +21,12 @@ void ShowInFront(QWidget* window, std::function<void()> shown = {});
 // The window was asked to come to the front and waits for the server's time.
 bool ComingToFront(const QWidget* window);
 
+// Whether a window brought to the front is kept from it: on Wayland itself, where no client may keep
+// itself above others (a click elsewhere hides it), and where the focus it was given went to another
+// program, or to a window of this one that came to the front before it (the window manager refused
+// it, as focus-stealing prevention does).
+bool KeptFromTheFront(const QWidget* window);
+
 // Shows a window and reports once it is on screen drawn: the window system has shown it, it has been
 // painted, and the window system has taken the painting in. On a loaded machine the window system
 // may lag far behind the program, and a window shown only for a moment would otherwise reach the

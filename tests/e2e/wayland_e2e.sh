@@ -4,7 +4,9 @@
 # program's own choice of platform (X11 through Xwayland), and on Wayland itself
 # (QT_QPA_PLATFORM=wayland). Each time the alarm pops up with the focus on アラーム停止, as a screen
 # reader is told (AT-SPI), and Enter typed into the session stops it, then closes it. On Wayland the
-# alarm's title bar is the program's own: nothing on it minimises or maximises the window.
+# alarm's title bar is the program's own: nothing on it minimises or maximises the window. Where
+# nothing keeps the alarm in front (Wayland itself), the desktop's notification (a server of the
+# test's own) tells of it too, until it is stopped; in front with the focus (Xwayland), none.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -21,6 +23,10 @@ weston_window() { xdotool search --onlyvisible --class '^Weston Compositor$' 2>/
 wait_until weston_window >/dev/null || fail "no weston window"
 SESSION=$(weston_window)
 start_accessibility_bus
+# The desktop's notification server, which chooses each notification 3 s after it came.
+: > "$E2E_ROOT/notifications"
+/usr/bin/python3 "$HERE/notification_server.py" --log "$E2E_ROOT/notifications" --choose-after 3 &
+wait_until bus_name_owned org.freedesktop.Notifications || fail "the notification server did not start"
 
 tree() { "$HERE/atspi_tree.py" "$RUNNING" > "$E2E_ROOT/tree"; }
 # The alarm window told with its text, and its status label ringing.
@@ -50,6 +56,18 @@ run_alarm() {
   pass "$platform: the alarm pops up ringing, with the focus"
 }
 
+# The alarm stopped already: Enter closes it.
+close_alarm_by_keys_after_stop() {
+  platform=$1
+  wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|閉じる|.*|focused\$'" \
+    || fail "$platform: Enter did not stop the alarm"
+  session_key Return
+  wait_until list_empty || fail "$platform: Enter did not close the alarm"
+  pass "$platform: Enter closes the stopped alarm"
+  kill "$RUNNING"
+  wait "$RUNNING" 2>/dev/null || true
+}
+
 close_alarm_by_keys() {
   platform=$1
   session_key Return
@@ -67,7 +85,10 @@ close_alarm_by_keys() {
 run_alarm xwayland
 [ "$(DISPLAY=$XWAYLAND_DISPLAY xdotool search --onlyvisible --name '^アラーム通知$' | wc -l)" -eq 1 ] \
   || fail "xwayland: the alarm is not an X11 window of Xwayland"
+sleep 2
+[ ! -s "$E2E_ROOT/notifications" ] || fail "xwayland: an alarm kept in front was told by a notification too: $(cat "$E2E_ROOT/notifications")"
 close_alarm_by_keys xwayland
+pass "xwayland: an alarm kept in front with the focus needs no notification"
 
 # --- Wayland itself --------------------------------------------------------------------------------
 run_alarm wayland
@@ -78,6 +99,19 @@ grep '^push button|' "$E2E_ROOT/alarm" | cut -d'|' -f2 | sort > "$E2E_ROOT/butto
 [ "$(cat "$E2E_ROOT/buttons")" = "$(printf 'アラーム停止\n閉じる')" ] \
   || fail "wayland: the alarm's buttons are $(cat "$E2E_ROOT/buttons")"
 xwd -id "$SESSION" -silent | convert xwd:- "$E2E_ROOT/wayland.png" 2>/dev/null || true
-close_alarm_by_keys wayland
+# Nothing keeps a window above others on Wayland: the desktop's notification tells of the alarm too,
+# critical, with its text and an action that brings it back; chosen, it leaves the alarm ringing with
+# the focus; it is withdrawn when the alarm is stopped.
+wait_until grep -q '^notify 1 2 アラーム通知|起床|default,表示$' "$E2E_ROOT/notifications" \
+  || fail "wayland: no critical notification of the alarm: $(cat "$E2E_ROOT/notifications")"
+wait_until grep -q '^chosen 1$' "$E2E_ROOT/notifications" || fail "wayland: the notification was not chosen"
+sleep 1
+kill -0 "$RUNNING" || fail "wayland: choosing the notification ended the program"
+alarm_ringing || fail "wayland: the alarm is not ringing after its notification was chosen"
+pass "wayland: the alarm is told by a critical notification of the desktop, which brings it back"
+session_key Return
+wait_until grep -q '^close 1$' "$E2E_ROOT/notifications" || fail "wayland: the notification stayed after the alarm was stopped"
+pass "wayland: the notification is withdrawn when the alarm is stopped"
+close_alarm_by_keys_after_stop wayland
 
 echo "e2e wayland: all passed"
