@@ -68,7 +68,7 @@ int RunProgram() {
             if (Form1)
                 Form1->X1Click();
         });
-        Form1->show();
+        Form1->ShowAtStart();
         // Launchers find the program's windows by their WM_CLASS, "nemoria", which Qt takes from the
         // application name once, as the first window is made. From here on the name is the one users
         // read: a StatusNotifierItem panel shows it as the tray icon's title.

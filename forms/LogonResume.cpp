@@ -37,6 +37,9 @@ void LogonResume::Start() {
             FForm->CloseByProgram();
             return;
         }
+        // Without the main window on screen (a logon start on Wayland itself) no window is shown.
+        if (!FForm->isVisible())
+            FNext = FRestored.size();
         ShowNext();
     });
 }

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
@@ -160,6 +161,18 @@ void TForm1::FormShow() {
     setAttribute(Qt::WA_KeyboardFocusChange);
     if (FResumeAtLogon)
         QMetaObject::invokeMethod(this, &TForm1::ResumeFromLogon, Qt::QueuedConnection);
+}
+
+// On Wayland itself the compositor gives the keyboard to every window that maps, and no client can ask
+// otherwise: at a logon start the windows of the resume (the main window and each restored one) would
+// take the keys the user types into their own program. There the resume shows no window: the alarms
+// are armed and the program goes into the tray; the main window first appears when the user asks.
+void TForm1::ShowAtStart() {
+    if (FResumeAtLogon && QGuiApplication::platformName().startsWith(u"wayland")) {
+        FormShow();
+        return;
+    }
+    show();
 }
 
 // Driven by the event loop (see LogonResume): the program answers while the restored windows show.

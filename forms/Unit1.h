@@ -21,6 +21,8 @@ class TrayIcon;
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 public:
+    // The first showing at the start: the window, or at a logon start on Wayland itself none (see there).
+    void ShowAtStart();
     // Does the start-up work: working directory, logon flag, sounds, alarm list, a notifier for every
     // stored alarm, the autostart entry and the silent notifier. Throws the fatal start-up error for a
     // missing required file, and Exception for a damaged one.
