@@ -383,8 +383,8 @@ start_editor() {
 alarms_bottom_to_top() { stacking_order | while read -r id; do echo "$THREE_ALARMS" | grep -qx "$id" && echo "$id"; done; }
 focus_on_topmost_alarm() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(alarms_bottom_to_top | tail -n 1)" ]; }
 
-# Three stored daily alarms due in the same minute, after a logon start, while a person types Return
-# into an editor across their pop-up; RUNS times. Checks what a person must see on any desktop: all
+# Three stored daily alarms due in the same minute, after a logon start, while a person types words
+# into an editor from before their pop-up until 5 s after it; RUNS times. Checks what a person must see on any desktop: all
 # three windows on screen, one cascade step (24, 24) apart, stacked in the order they came so that each
 # one's title bar shows above the next, the newest on top with the focus, none left asking for
 # attention; none dismissed by the typing and the list file unchanged. Takes the built program folder,
@@ -407,16 +407,13 @@ three_alarms_over_typing() {
     [ "$(date +%s)" -lt $((at - 3)) ] || fail "three alarms, run $run: the start took too long"
     xdotool windowactivate --sync "$editor"
     : > "$typed"
-    until [ "$(date +%s)" -ge $((at - 2)) ]; do sleep 0.2; done
-    # Return every 0.15 s from 2 s before the minute until the first window showed, and 0.45 s more
-    # (the person takes a moment to notice).
-    for _ in $(seq 1 100); do
-      xdotool key Return
-      sleep 0.15
-      [ "$(count_windows 'アラーム通知')" -ge 1 ] && break
-    done
-    for _ in 1 2 3; do xdotool key Return; sleep 0.15; done
+    until [ "$(date +%s)" -ge $((at - 3)) ]; do sleep 0.2; done
+    # Words (letters, Space, Return) from 3 s before the minute until 5 s after the windows came: a
+    # person who does not look up.
+    start_typing
     wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -ge 3 ]" || true
+    sleep 5
+    stop_typing
     [ -s "$typed" ] || fail "three alarms, run $run: the editor got none of the typing"
     ids=$(visible_windows 'アラーム通知')
     [ "$(echo "$ids" | wc -l)" -eq 3 ] || fail "three alarms, run $run: $(echo "$ids" | wc -l) of 3 on screen after the typing"
