@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <csignal>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -81,6 +83,47 @@ TEST_F(InstanceLockTest, ASocketThatNeverAnswersDoesNotHoldTheStart) {
     for (const int client : queued)
         close(client);
     close(squatter);
+}
+
+// The same, with the socket held by another account (root can make one of a child process): the start
+// goes on at once.
+TEST_F(InstanceLockTest, AnotherAccountsSocketNeverHoldsTheStart) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a process as another account";
+    const QByteArray name = InstanceLock::AbstractNameForTest(QStringLiteral("ネモリア"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        // The other account: binds the name, takes nothing, and waits to be killed.
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(1);
+        const int squatter = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(name.size()));
+        if (bind(squatter, reinterpret_cast<const sockaddr*>(&address), length) != 0 || listen(squatter, 0) != 0)
+            _exit(2);
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(3);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the other account could not bind the name";
+    close(ready[0]);
+    QElapsedTimer took;
+    took.start();
+    for (int start = 0; start < 5; ++start) {
+        InstanceLock lock(QStringLiteral("ネモリア"));
+        EXPECT_EQ(lock.Acquire(), InstanceLock::Result::Acquired) << "start " << start;
+    }
+    EXPECT_LT(took.elapsed(), 1000);
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
 }
 
 // One copy per program folder, whichever session starts it: a second holder of the same folder is
