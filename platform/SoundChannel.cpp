@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/ProductName.h"
+#include "platform/SampleFade.h"
 #include "platform/SdlLibrary.h"
 #include "platform/WavImage.h"
 
@@ -39,6 +40,8 @@ QByteArray ReadResource(const QString& name) {
 // The device's buffer: the most it holds ahead of a new sound. 1,024 frames (21 to 23 ms) put an
 // alarm's or a preview's first sample at the sink within about 50 ms of its tick, the open included.
 constexpr Uint16 kBufferFrames = 1024;
+// Silence after a sound handed to the resampler, more than its filter holds back.
+constexpr int kResamplerTailMs = 50;
 // After an audible sound the output stays open this long (a preview's level is often changed again,
 // and a ringing alarm plays once a second).
 constexpr qint64 kQuietAfterMs = 5'000;
@@ -225,6 +228,7 @@ bool SoundChannel::OpenDevice() {
     FRate = obtained.freq;
     FSilence = obtained.silence;
     FCurrent = nullptr;
+    FFading = nullptr;
     FPosition = 0;
     return true;
 }
@@ -239,8 +243,44 @@ void SoundChannel::CloseOutput() {
     FDevice = 0;
     FAudioStarted = false;
     FCurrent = nullptr;
+    FFading = nullptr;
     FPosition = 0;
 }
+
+namespace {
+
+// The samples of a WAV image in the output's format, channels and rate; empty when SDL cannot convert
+// them.
+std::vector<quint8> ConvertSamples(const SdlLibrary& sdl, const WavImage& wav, int format, int channels, int rate) {
+    std::vector<quint8> converted;
+    SDL_AudioStream* stream =
+        sdl.SDL_NewAudioStream(SdlFormat(wav), static_cast<Uint8>(wav.Channels), wav.SampleRate,
+                               static_cast<SDL_AudioFormat>(format), static_cast<Uint8>(channels), rate);
+    if (!stream)
+        return converted;
+    QByteArray samples = SamplesForSdl(wav);
+    const SDL_AudioFormat sourceFormat = SdlFormat(wav);
+    const size_t sourceFrameBytes = size_t(SDL_AUDIO_BITSIZE(sourceFormat) / 8 * wav.Channels);
+    const size_t sourceFrames = size_t(samples.size()) / sourceFrameBytes;
+    // SDL's stream, flushed, keeps back the last few milliseconds of a sound it resamples (a ring at
+    // 44.1 kHz lost 11.6 ms of its decay and ended with a click): the sound goes in with silence after
+    // it, and comes out cut to its own length at the output's rate.
+    samples.append(QByteArray(qsizetype(sourceFrameBytes) * (wav.SampleRate * kResamplerTailMs / 1000),
+                              sourceFormat == AUDIO_U8 ? char(0x80) : char(0)));
+    if (sdl.SDL_AudioStreamPut(stream, samples.constData(), static_cast<int>(samples.size())) == 0 &&
+        sdl.SDL_AudioStreamFlush(stream) == 0) {
+        converted.resize(static_cast<size_t>(sdl.SDL_AudioStreamAvailable(stream)));
+        converted.resize(static_cast<size_t>(
+            std::max(0, sdl.SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size())))));
+        const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+        converted.resize(
+            std::min(converted.size(), SampleFade::FramesAtRate(sourceFrames, wav.SampleRate, rate) * frameBytes));
+    }
+    sdl.SDL_FreeAudioStream(stream);
+    return converted;
+}
+
+} // namespace
 
 const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
     auto& cache = source.Image ? FImageCache[source.Image] : FResourceCache[source.ResourceName];
@@ -250,20 +290,15 @@ const std::vector<quint8>* SoundChannel::Converted(const SoundSource& source) {
     const std::optional<WavImage> wav = ParseWavImage(image);
     if (!wav || wav->SampleBytes == 0)
         return nullptr;
-    SDL_AudioStream* stream =
-        FSdl->SDL_NewAudioStream(SdlFormat(*wav), static_cast<Uint8>(wav->Channels), wav->SampleRate,
-                                 static_cast<SDL_AudioFormat>(FFormat), static_cast<Uint8>(FChannels), FRate);
-    if (!stream)
-        return nullptr;
-    const QByteArray samples = SamplesForSdl(*wav);
-    if (FSdl->SDL_AudioStreamPut(stream, samples.constData(), static_cast<int>(samples.size())) == 0 &&
-        FSdl->SDL_AudioStreamFlush(stream) == 0) {
-        cache.resize(static_cast<size_t>(FSdl->SDL_AudioStreamAvailable(stream)));
-        cache.resize(static_cast<size_t>(
-            std::max(0, FSdl->SDL_AudioStreamGet(stream, cache.data(), static_cast<int>(cache.size())))));
-    }
-    FSdl->SDL_FreeAudioStream(stream);
+    cache = ConvertSamples(*FSdl, *wav, FFormat, FChannels, FRate);
     return cache.empty() ? nullptr : &cache;
+}
+
+std::vector<quint8> SoundChannel::ConvertForTest(const QByteArray& image, int rate) {
+    const std::optional<WavImage> wav = ParseWavImage(image);
+    if (!wav || !StartSdl())
+        return {};
+    return ConvertSamples(*FSdl, *wav, AUDIO_S16SYS, 2, rate);
 }
 
 bool SoundChannel::Recorded(SoundRequest::Kind request, const SoundSource& source) {
@@ -349,6 +384,12 @@ void SoundChannel::Stop() {
 
 void SoundChannel::Start(const std::vector<quint8>* samples, bool audible) {
     FSdl->SDL_LockAudioDevice(FDevice);
+    // A sound cut while it is heard fades out over a few milliseconds, before the next one starts.
+    if (FCurrent && FPosition > 0) {
+        FFading = FCurrent;
+        FFadePosition = FPosition;
+        FFadeDone = 0;
+    }
     FCurrent = samples;
     FCurrentAudible = audible;
     FPosition = 0;
@@ -412,18 +453,37 @@ void SoundChannel::FillBuffer(void* channel, quint8* stream, int length) {
     auto* self = static_cast<SoundChannel*>(channel);
     self->FLastFill = std::chrono::steady_clock::now();
     self->FAskedSinceResume = true;
-    size_t filled = 0;
+    size_t filled = self->FillFade(stream, size_t(length));
     if (self->FCurrent) {
         if (self->FFirstSamplePending) {
             self->FFirstSample = std::chrono::steady_clock::now();
             self->FFirstSamplePending = false;
         }
         const size_t left = self->FCurrent->size() - self->FPosition;
-        filled = std::min(left, static_cast<size_t>(length));
-        std::memcpy(stream, self->FCurrent->data() + self->FPosition, filled);
-        self->FPosition += filled;
+        const size_t taken = std::min(left, static_cast<size_t>(length) - filled);
+        std::memcpy(stream + filled, self->FCurrent->data() + self->FPosition, taken);
+        filled += taken;
+        self->FPosition += taken;
         if (self->FPosition == self->FCurrent->size())
             self->FCurrent = nullptr;
     }
     std::memset(stream + filled, self->FSilence, static_cast<size_t>(length) - filled);
+}
+
+// The faded tail of a cut sound, at the head of the buffer; returns the bytes it took. With the device
+// locked.
+size_t SoundChannel::FillFade(quint8* stream, size_t length) {
+    if (!FFading)
+        return 0;
+    const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(FFormat) / 8 * FChannels);
+    const size_t fadeFrames = SampleFade::FadeFrames(FRate);
+    const size_t framesLeft = std::min((FFading->size() - FFadePosition) / frameBytes, fadeFrames - FFadeDone);
+    const size_t frames = std::min(framesLeft, length / frameBytes);
+    std::memcpy(stream, FFading->data() + FFadePosition, frames * frameBytes);
+    SampleFade::Apply(stream, frames, Uint16(FFormat), FChannels, FFadeDone, fadeFrames);
+    FFadePosition += frames * frameBytes;
+    FFadeDone += frames;
+    if (frames == framesLeft)
+        FFading = nullptr;
+    return frames * frameBytes;
 }

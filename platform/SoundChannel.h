@@ -87,6 +87,8 @@ public:
     // a machine without sound names a driver that does not exist: the channel would otherwise fall
     // back to any sound server it can reach.
     void SetDriversForTest(QList<QByteArray> drivers) { FDriversForTest = std::move(drivers); }
+    // Test seam: a WAV image as the channel converts it for a 16-bit stereo output at that rate.
+    std::vector<quint8> ConvertForTest(const QByteArray& image, int rate);
 
 private:
     // Opens the output unless it is open; after a failure only once a few seconds have passed.
@@ -108,6 +110,7 @@ private:
     const std::vector<quint8>* Converted(const SoundSource& source);
     void Start(const std::vector<quint8>* samples, bool audible);
     static void FillBuffer(void* channel, quint8* stream, int length);
+    size_t FillFade(quint8* stream, size_t length);
 
     bool Recorded(SoundRequest::Kind request, const SoundSource& source);
 
@@ -118,7 +121,7 @@ private:
     const SdlLibrary* FSdl = nullptr;
     bool FAudioStarted = false;
     qint64 FPreparedUntil = 0; // Now() in ms until which a started driver without an output stays
-    QByteArray FDriver;   // the SDL driver that last opened an output, tried first the next time
+    QByteArray FDriver;        // the SDL driver that last opened an output, tried first the next time
     QList<QByteArray> FDriversForTest;
     qint64 FFailedAt = 0; // Now() of the latest failure to open, in ms; 0 while the output opens
     qint64 FLastPlay = 0; // Now() of the latest audible sound's start, in ms
@@ -135,6 +138,10 @@ private:
     const std::vector<quint8>* FCurrent = nullptr;
     bool FCurrentAudible = false;
     size_t FPosition = 0;
+    // A sound cut while it was heard, fading out from FFadePosition; FFadeDone frames of the fade gone.
+    const std::vector<quint8>* FFading = nullptr;
+    size_t FFadePosition = 0;
+    size_t FFadeDone = 0;
     std::chrono::steady_clock::time_point FFirstSample;
     bool FFirstSamplePending = false;
     std::chrono::steady_clock::time_point FLastFill; // the audio thread's latest call for samples

@@ -3,6 +3,7 @@
 // sound that played whole appears byte for byte in that file.
 #include "platform/SoundChannel.h"
 #include "platform/WavImage.h"
+#include "support/WavBuilder.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
@@ -178,4 +180,73 @@ TEST_F(SoundChannelTest, StopEndsTheSoundAndBrokenImagesPlayNothing) {
     EXPECT_FALSE(FChannel.IsPlaying());
     FChannel.Play({QStringLiteral("NO_SUCH_SOUND"), nullptr});
     EXPECT_FALSE(FChannel.IsPlaying());
+}
+
+namespace {
+
+// 16-bit stereo samples of a device's bytes, left channel.
+std::vector<int> LeftChannel(const QByteArray& bytes) {
+    std::vector<int> left;
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
+        qint16 sample;
+        std::memcpy(&sample, bytes.constData() + at, 2);
+        left.push_back(sample);
+    }
+    return left;
+}
+
+int PeakOf(const std::vector<int>& samples, size_t from, size_t to) {
+    int peak = 0;
+    for (size_t i = from; i < to && i < samples.size(); ++i)
+        peak = std::max(peak, std::abs(samples[i]));
+    return peak;
+}
+
+} // namespace
+
+// A stop in the middle of a ring fades the sound out over a few milliseconds instead of cutting it at
+// full swing (which clicks); the silence that follows is whole.
+TEST_F(SoundChannelTest, AStopFadesTheSoundOutWithoutAClick) {
+    FChannel.Play({QString(), &FLevel10});
+    // Well into the ring, at full swing.
+    OutputAfter(kSecond / 4);
+    FChannel.Stop();
+    const std::vector<int> out = LeftChannel(OutputAfter(kSecond));
+    const auto last = std::find_if(out.rbegin(), out.rend(), [](int s) { return s != 0; });
+    ASSERT_NE(last, out.rend()) << "nothing was played";
+    const size_t end = size_t(out.rend() - last);
+    constexpr size_t kHalfMs = 24, kFiveMs = 240; // at 48 kHz
+    ASSERT_GT(end, kFiveMs * 4);
+    const int swing = PeakOf(out, end - kFiveMs * 4, end - kFiveMs);
+    EXPECT_GT(swing, 8000) << "the stop did not come at full swing";
+    EXPECT_LT(PeakOf(out, end - kHalfMs, end), swing / 8) << "the sound was cut at full swing";
+    EXPECT_FALSE(FChannel.IsPlaying());
+}
+
+// A ring converted for an output of another rate lasts as long as at its own, to its last sample: the
+// decay of a pack's bell reaches the speaker whole, whatever the output's rate.
+TEST_F(SoundChannelTest, EverySampleOfASoundComesOutAtEveryRate) {
+    // 950 ms at 48 kHz, a tone decaying to near silence, as a pack's bell does.
+    constexpr int kFrames = 45'600;
+    QByteArray samples;
+    for (int i = 0; i < kFrames; ++i) {
+        const double envelope = std::exp(-6.0 * i / kFrames);
+        const auto value = qint16(20'000 * envelope * std::sin(2 * M_PI * 880 * i / 48'000.0));
+        samples += QByteArray(reinterpret_cast<const char*>(&value), 2).repeated(2);
+    }
+    const QByteArray image = PcmWav(samples);
+    const std::vector<int> source = LeftChannel(samples);
+    const auto tailPeak = [](const std::vector<int>& frames, size_t ms, int rate) {
+        const size_t tail = size_t(rate) * ms / 1000;
+        return PeakOf(frames, frames.size() - tail, frames.size());
+    };
+    for (const int rate : {22'050, 44'100, 48'000, 96'000}) {
+        SCOPED_TRACE(rate);
+        const std::vector<quint8> converted = FChannel.ConvertForTest(image, rate);
+        const std::vector<int> out =
+            LeftChannel(QByteArray(reinterpret_cast<const char*>(converted.data()), qsizetype(converted.size())));
+        EXPECT_EQ(out.size(), size_t((qint64(kFrames) * rate + 24'000) / 48'000));
+        // The last 5 ms as loud as the source's last 5 ms (near silence), not a cut-off decay.
+        EXPECT_LT(tailPeak(out, 5, rate), tailPeak(source, 5, 48'000) * 3 / 2 + 64);
+    }
 }
