@@ -69,6 +69,10 @@ void TForm3::CreateControls() {
     Image3->setPixmap(BellPixmap(BellBlue));
     Image1->hide();
     FNoAlarmText = Label1->text();
+    // A red that reads on the style's background: dark on a light one, light on a dark one (the dark
+    // red had 2.2:1 on a dark style's grey).
+    const bool darkStyle = palette().color(QPalette::Window).lightness() < 128;
+    SoundFailureLabel->setStyleSheet(darkStyle ? QStringLiteral("color: #ff8a80;") : QStringLiteral("color: #b71c1c;"));
     if (!FText.isEmpty())
         ShowText();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);

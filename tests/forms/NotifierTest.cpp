@@ -577,6 +577,16 @@ TEST_F(NotifierTest, ARingThatCannotBeHeardSaysSo) {
     // A label of the alert, which a screen reader reads with the others when it opens.
     EXPECT_TRUE(notifier->SoundFailureLabel->isVisible());
     EXPECT_TRUE(notifier->SoundFailureLabel->text().contains(QStringLiteral("音を出せません")));
+    // Whole, in the window's font and in fonts a third and two thirds larger (larger dpi, a user's
+    // larger font; at a scale of 2 Qt scales the window and its font alike), clear of the buttons.
+    for (const double larger : {1.0, 4.0 / 3, 5.0 / 3}) {
+        QFont font = notifier->SoundFailureLabel->font();
+        font.setPointSizeF(font.pointSizeF() * larger);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(notifier->SoundFailureLabel->text()),
+                  notifier->SoundFailureLabel->width())
+            << larger;
+    }
+    EXPECT_FALSE(notifier->SoundFailureLabel->geometry().intersects(notifier->ButtonArea->geometry()));
     SoundChannel::Instance().SetRecordedPlayResultForTest(true);
     Tick();
     Tick();
