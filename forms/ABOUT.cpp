@@ -12,13 +12,15 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(304, 218);
+    // Its own title bar (where the window manager's would offer buttons it does not have) makes it
+    // taller: centred once it has its whole height (centred before, it sat 14 px low).
+    UseOwnTitleBarWhereNeeded(this);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     ProgramIcon->setPixmap(ApplicationIcon().pixmap(ProgramIcon->size(), devicePixelRatioF()));
     Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProductVersion));
     Copyright->setText(QString::fromUtf16(kLegalCopyright));
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
-    UseOwnTitleBarWhereNeeded(this);
 }
 
 void TAboutBox::OKButtonClick() {
