@@ -114,22 +114,49 @@ bool ProgramIsRunning() {
     return lock.Acquire() == InstanceLock::Result::AlreadyRunning;
 }
 
-void Install(const QString& builtFolder, const QString& iconFile) {
-    RefuseWhileRunning();
-    const Paths paths = InstalledPaths();
-    const QDir built(QFileInfo(builtFolder).absoluteFilePath());
-    if (!QFileInfo(built.filePath(QStringLiteral("nemoria"))).isExecutable())
-        Fail(QStringLiteral("ビルドされたプログラムがありません"), built.filePath(QStringLiteral("nemoria")));
-    QDirIterator files(built.path(), QDir::Files, QDirIterator::Subdirectories);
+namespace {
+
+// The program's own files from a program folder, replaced; the user's data copied only while missing.
+void CopyProgramFolder(const QString& sourceFolder, const QString& targetFolder) {
+    const QDir source(QFileInfo(sourceFolder).absoluteFilePath());
+    if (!QFileInfo(source.filePath(QStringLiteral("nemoria"))).isExecutable())
+        Fail(QStringLiteral("ビルドされたプログラムがありません"), source.filePath(QStringLiteral("nemoria")));
+    QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QString source = files.next();
-        const QString relative = built.relativeFilePath(source);
-        const QString target = paths.ProgramFolder + u'/' + relative;
+        const QString file = files.next();
+        const QString relative = source.relativeFilePath(file);
+        const QString target = targetFolder + u'/' + relative;
         // The user's data is copied in only while it is missing: an upgrade keeps the alarms.
         if (IsUserData(relative) && QFileInfo::exists(target))
             continue;
-        CopyOver(source, target);
+        CopyOver(file, target);
     }
+}
+
+bool SameContent(const QString& one, const QString& other) {
+    QFile a(one), b(other);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    return a.readAll() == b.readAll();
+}
+
+} // namespace
+
+QString PrepareUsersProgramFolder(const QString& systemFolder) {
+    const Paths paths = InstalledPaths();
+    const QString program = paths.ProgramFolder + QStringLiteral("/nemoria");
+    // Up to date (the same program as the system's), or running: started as it is (a copy that runs
+    // answers a second start itself).
+    if (SameContent(systemFolder + QStringLiteral("/nemoria"), program) || ProgramIsRunning())
+        return program;
+    CopyProgramFolder(systemFolder, paths.ProgramFolder);
+    return program;
+}
+
+void Install(const QString& builtFolder, const QString& iconFile) {
+    RefuseWhileRunning();
+    const Paths paths = InstalledPaths();
+    CopyProgramFolder(builtFolder, paths.ProgramFolder);
     MakeFolder(QFileInfo(paths.Launcher).path());
     WriteFileAtomically(paths.Launcher, LauncherText(paths.ProgramFolder + QStringLiteral("/nemoria")).toUtf8());
     CopyOver(iconFile, paths.Icon);

@@ -31,6 +31,14 @@ bool ProgramIsRunning();
 // and writes the launcher and the icon. Throws Exception with a message for the user on failure.
 void Install(const QString& builtFolder, const QString& iconFile);
 
+// A system-wide install (a package) keeps the program's own model, in which every path is relative to
+// the program's folder and the data lives in its work folder: each user gets a program folder of their
+// own, at the same place as Install makes it, copied from the system's (read-only) one at their first
+// start and brought up to date after the package was upgraded (the program's own files replaced, the
+// user's data kept); the system's launcher and icon serve every user. Returns the user's program.
+// Does nothing to a folder whose program runs. Throws Exception on failure.
+QString PrepareUsersProgramFolder(const QString& systemFolder);
+
 // Removes the launcher, the icon, the autostart entry of the installed program and the program's
 // files; the user's data files stay unless purge. Throws Exception on failure.
 void Uninstall(bool purge);

@@ -1,14 +1,22 @@
-// The per-user installer behind `make install` and `make uninstall`:
+// The per-user installer behind `make install` and `make uninstall`, and the start of a system-wide
+// install (the `nemoria` command of a package):
 //   nemoria_install install <built program folder>
 //   nemoria_install uninstall [--purge]
+//   nemoria_install start <system program folder>   makes the user's own folder, then runs its program
+//   nemoria_install launcher <command>               prints the launcher for that command
 #include "installer/UserInstall.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +25,8 @@ void Say(const QString& text) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: nemoria_install install <program folder> | uninstall [--purge]\n");
+    std::fprintf(stderr,
+                 "usage: nemoria_install install <program folder> | uninstall [--purge] | start <program folder>\n");
     return 2;
 }
 
@@ -34,6 +43,17 @@ int main(int argc, char* argv[]) {
             Say(QStringLiteral("ランチャー: %1").arg(paths.Launcher));
             Say(QStringLiteral("アプリケーションメニューの「ネモリア」から起動できます。"));
             return 0;
+        }
+        if (arguments.size() == 2 && arguments[0] == u"launcher") {
+            std::printf("%s", UserInstall::LauncherText(arguments[1]).toUtf8().constData());
+            return 0;
+        }
+        if (arguments.size() == 2 && arguments[0] == u"start") {
+            const QByteArray program = QFile::encodeName(UserInstall::PrepareUsersProgramFolder(arguments[1]));
+            char* const argv0[] = {const_cast<char*>(program.constData()), nullptr};
+            execv(program.constData(), argv0);
+            std::fprintf(stderr, "nemoria: %s: %s\n", program.constData(), std::strerror(errno));
+            return 1;
         }
         if (!arguments.isEmpty() && arguments[0] == u"uninstall" &&
             (arguments.size() == 1 || (arguments.size() == 2 && arguments[1] == u"--purge"))) {
