@@ -185,7 +185,7 @@ done
 # due in its first minute is the last line. Meanwhile the person opens the list window from the main
 # window's menu by its keys at six moments, the menu staying open across a step of the resume, and
 # closes it each time.
-while [ "$(date +%S | sed 's/^0//')" -ne 15 ]; do sleep 0.2; done
+while [ "$(date +%S | sed 's/^0//')" -ne 5 ]; do sleep 0.2; done
 AT=$(date -d '+1 minute' +%H:%M)
 LINES=""
 for i in $(seq 1 199); do LINES="${LINES}1,1899/12/30 03:00:00.000,0,0,\"後$i\"\r\n"; done
@@ -193,7 +193,7 @@ LINES="${LINES}3,$(date -d '+1 minute' +%Y/%m/%d) $AT:00.000,0,0,\"今\"\r\n"
 start_program "$LINES" logon
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window at the long resume"
 for moment in 1 2 3 4 5 6; do
-  sleep 3
+  sleep 1
   # The menu stays open while the resume shows the next window (a step every half second).
   xdotool windowactivate --sync "$MAIN" key alt+l
   sleep 0.7
@@ -205,6 +205,7 @@ for moment in 1 2 3 4 5 6; do
   wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知リスト\$' 2>/dev/null)\" ]" \
     || fail "the list window did not close at moment $moment"
 done
+[ "$(date +%H:%M)" != "$AT" ] || fail "the six moments of the resume ran into the alarm's minute"
 # The alarm due during the resume: it takes the focus within a second of its time; the restored windows
 # never do.
 for _ in $(seq 1 300); do
