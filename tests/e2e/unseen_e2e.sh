@@ -111,8 +111,8 @@ for run in $(seq 1 "$RUNS"); do
   sleep 1.5
   [ "$(list_file)" = "$STORED" ] || fail "run $run: Return once too often over the list window deleted a stored alarm"
   [ -z "$(visible_windows 'ネモリア' | grep -vx "$MAIN")" ] || fail "run $run: a question is open after the Returns"
-  QUESTION_LEFT=$(visible_windows 'アラーム通知リスト')
-  [ -n "$QUESTION_LEFT" ] || fail "run $run: the list window went"
+  LIST_LEFT=$(visible_windows 'アラーム通知リスト')
+  [ -n "$LIST_LEFT" ] || fail "run $run: the list window went"
   answer_box "$LIST" Escape
 
   # Over the main window, with 実行 focused.
