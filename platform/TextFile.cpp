@@ -124,28 +124,28 @@ void RemoveLeftoverTemporaryFiles(const QString& path) {
     RemoveAtomicLeftover(QFile::encodeName(path).constData());
 }
 
-void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (const int error =
-            ReplaceFileAtomically(QFile::encodeName(path).constData(), bytes.constData(), std::size_t(bytes.size()));
+namespace {
+
+// The one replacement of a file's content, with the mode given (-1: the replaced file's, or the umask's).
+void ReplaceOrThrow(const QString& path, const QByteArray& bytes, int mode) {
+    if (const int error = ReplaceFileAtomically(QFile::encodeName(path).constData(), bytes.constData(),
+                                                std::size_t(bytes.size()), mode);
         error != 0)
         throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(path, SystemErrorText(error)));
 }
 
+} // namespace
+
+void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    ReplaceOrThrow(path, bytes, -1);
+}
+
 void CopyFileAtomically(const QString& source, const QString& target) {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(source, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(source, file.errorString()));
+    const QByteArray bytes = ReadWholeFile(source);
     struct stat status {};
-    if (fstat(file.handle(), &status) != 0)
+    if (stat(QFile::encodeName(source).constData(), &status) != 0)
         throw Exception(QStringLiteral("ファイル「%1」を読み込めません。（%2）").arg(source, SystemErrorText(errno)));
-    const int sourceMode = int(status.st_mode & 07777);
-    if (const int error = ReplaceFileAtomically(QFile::encodeName(target).constData(), bytes.constData(),
-                                                std::size_t(bytes.size()), sourceMode);
-        error != 0)
-        throw Exception(QStringLiteral("ファイル「%1」に書き込めません。（%2）").arg(target, SystemErrorText(error)));
+    ReplaceOrThrow(target, bytes, int(status.st_mode & 07777));
 }
 
 void RequireRegularFile(const QString& path) {

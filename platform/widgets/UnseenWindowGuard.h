@@ -40,7 +40,6 @@ public:
     static UnseenWindowGuard* Of(QWidget* window);
 
     bool Holding() const { return FHeld; }
-    bool Guarding() const { return Holding(); }
     // The window got the focus because another window of the program closed.
     void FocusCameBack();
     // Ends the hold at once (the window is the user's own doing after all).

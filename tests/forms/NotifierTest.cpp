@@ -487,7 +487,7 @@ TEST_F(NotifierTest, AKeyOrAClickBeforeTheUserCanHaveSeenTheAlarmDoesNothing) {
     QApplication::setActiveWindow(notifier.get());
     auto* guard = notifier->ButtonArea->findChild<UnseenWindowGuard*>();
     ASSERT_NE(guard, nullptr);
-    EXPECT_TRUE(guard->Guarding());
+    EXPECT_TRUE(guard->Holding());
     EXPECT_FALSE(notifier->Button1->isEnabled()) << "the buttons must look unavailable";
 
     QTest::mouseClick(notifier->Button1, Qt::LeftButton);
@@ -516,7 +516,7 @@ TEST_F(NotifierTest, AKeyOrAClickBeforeTheUserCanHaveSeenTheAlarmDoesNothing) {
     // after which the focus is where it was.
     QEvent activated(QEvent::WindowActivate);
     QApplication::sendEvent(notifier.get(), &activated);
-    EXPECT_TRUE(guard->Guarding());
+    EXPECT_TRUE(guard->Holding());
     QTest::keyClick(notifier.get(), Qt::Key_Return);
     EXPECT_TRUE(notifier->isVisible());
     guard->EndGrace();
@@ -532,7 +532,7 @@ TEST_F(NotifierTest, TheFocusAskedForDuringTheMomentIsGivenAfterIt) {
     Tick();
     ASSERT_TRUE(notifier->Button2->isEnabledTo(notifier->ButtonArea));
     auto* guard = notifier->ButtonArea->findChild<UnseenWindowGuard*>();
-    ASSERT_TRUE(guard && guard->Guarding());
+    ASSERT_TRUE(guard && guard->Holding());
     EXPECT_FALSE(notifier->Button2->isEnabled());
     guard->EndGrace();
     EXPECT_EQ(notifier->focusWidget(), notifier->Button2);
