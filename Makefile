@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build program run test fast-test desktop-test soak-test install uninstall clean
+.PHONY: deps configure build program run test fast-test desktop-test soak-test package package-test install uninstall clean
 
 deps:
 	./scripts/install-deps
@@ -32,7 +32,7 @@ uninstall: configure
 	$(BUILD_DIR)/installer/nemoria_install uninstall $(if $(PURGE),--purge)
 
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'desktop|soak'
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'desktop|soak|package'
 
 # The program on the real desktops from Debian's packages (KDE Plasma, GNOME Shell, LXQt), which CI
 # leaves out: their packages are many, and the runs long. Run before a change to the tray, the focus or
@@ -46,6 +46,16 @@ desktop-test: build
 # the input rules or the windows lands.
 soak-test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L soak
+
+# The Debian package (debian/, dpkg-buildpackage), built from the files git knows in the tree; the .deb
+# lands in $(BUILD_DIR)/package/.
+package: deps
+	./scripts/build-package $(BUILD_DIR)/package
+
+# The package built, lintian-checked, installed, upgraded and removed by dpkg in a throw-away root with a
+# user starting the program, and built a second time in another folder to compare byte for byte.
+package-test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L package
 
 fast-test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE e2e

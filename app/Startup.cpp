@@ -14,6 +14,7 @@
 #include "platform/widgets/Application.h"
 #include "platform/widgets/JapaneseLook.h"
 #include "platform/widgets/MessageBox.h"
+#include "resources/Version.h"
 
 #include <QApplication>
 
@@ -35,9 +36,9 @@ void PreferX11OnWayland() {
 
 void SetUpApplication(QApplication& app) {
     QApplication::setApplicationName(QStringLiteral("nemoria"));
-    // The launcher the install makes (nemoria.desktop): the desktop shows the program under its name
-    // and icon (the window's app id on Wayland, its desktop-file properties on X11).
-    QGuiApplication::setDesktopFileName(QStringLiteral("nemoria"));
+    // The launcher the installs make (<desktop id>.desktop): the desktop shows the program under its
+    // name and icon (the window's app id on Wayland, its desktop-file properties on X11).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
     InstallJapaneseLook(app);
     QApplication::setWindowIcon(ApplicationIcon());
     // Closing the list window or the About box while the main window is hidden must not end the program.

@@ -1,8 +1,8 @@
 # A system-wide install (`cmake --install build --prefix /usr`, with DESTDIR for a package), relocatable
 # by prefix, as the FHS has it: the command in bin/, the program folder (the program, its logon starter
-# and the templates of the work folder) under lib/nemoria, the launcher, the icon, the manual pages and
-# the terms under share/. The program folder stays read-only; each user's own is made from it at their
-# first start (the bin/nemoria command, through nemoria_install start).
+# and the templates of the work folder) under lib/nemoria, the launcher, the icons, the metainfo, the manual
+# pages and the terms under share/. The program folder stays read-only; each user's own is made from it
+# at their first start (the bin/nemoria command, through nemoria_install start).
 set(NEMORIA_SYSTEM_FOLDER lib/nemoria)
 
 install(TARGETS nemoria nemoria_install DESTINATION ${NEMORIA_SYSTEM_FOLDER})
@@ -19,13 +19,31 @@ install(DIRECTORY ${NEMORIA_WORK_DIR}/optional_sounds DESTINATION ${NEMORIA_SYST
 install(PROGRAMS installer/nemoria DESTINATION bin)
 
 # The launcher for the command on the PATH, written by the installer's own code (one text for both
-# installs).
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/nemoria.desktop
-  COMMAND nemoria_install launcher nemoria > ${CMAKE_BINARY_DIR}/nemoria.desktop
+# installs), named by the program's desktop id.
+set(NEMORIA_SYSTEM_LAUNCHER ${CMAKE_BINARY_DIR}/${NEMORIA_APP_ID}.desktop)
+add_custom_command(OUTPUT ${NEMORIA_SYSTEM_LAUNCHER}
+  COMMAND nemoria_install launcher nemoria > ${NEMORIA_SYSTEM_LAUNCHER}
   DEPENDS nemoria_install VERBATIM)
-add_custom_target(system_launcher ALL DEPENDS ${CMAKE_BINARY_DIR}/nemoria.desktop)
-install(FILES ${CMAKE_BINARY_DIR}/nemoria.desktop DESTINATION share/applications)
+# The entry of software centres, its releases made from NEWS.
+set(NEMORIA_METAINFO ${CMAKE_BINARY_DIR}/${NEMORIA_APP_ID}.metainfo.xml)
+add_custom_command(OUTPUT ${NEMORIA_METAINFO}
+  COMMAND ${NEMORIA_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/make_metainfo.py ${CMAKE_SOURCE_DIR}/resources/metainfo.xml.in
+          ${CMAKE_SOURCE_DIR}/NEWS ${NEMORIA_APP_ID} ${NEMORIA_METAINFO}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_metainfo.py ${CMAKE_SOURCE_DIR}/resources/metainfo.xml.in ${CMAKE_SOURCE_DIR}/NEWS
+  VERBATIM)
+# The icon's PNG sizes beside the SVG, drawn from it.
+set(NEMORIA_ICON_SIZES ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(OUTPUT ${NEMORIA_ICON_SIZES}/512x512/apps/nemoria.png
+  COMMAND make_icons ${CMAKE_SOURCE_DIR}/resources/images/nemoria.svg nemoria ${NEMORIA_ICON_SIZES}
+  DEPENDS make_icons ${CMAKE_SOURCE_DIR}/resources/images/nemoria.svg VERBATIM)
+add_custom_target(system_desktop_files ALL
+  DEPENDS ${NEMORIA_SYSTEM_LAUNCHER} ${NEMORIA_METAINFO} ${NEMORIA_ICON_SIZES}/512x512/apps/nemoria.png)
+
+install(FILES ${NEMORIA_SYSTEM_LAUNCHER} DESTINATION share/applications)
+install(FILES ${NEMORIA_METAINFO} DESTINATION share/metainfo)
+install(DIRECTORY ${NEMORIA_ICON_SIZES}/ DESTINATION share/icons/hicolor)
 install(FILES resources/images/nemoria.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES resources/images/nemoria-symbolic.svg DESTINATION share/icons/hicolor/symbolic/apps)
 install(FILES docs/man/nemoria.1 DESTINATION share/man/man1)
 install(FILES docs/man/ja/nemoria.1 DESTINATION share/man/ja/man1)
 install(FILES COPYING NEWS DESTINATION share/doc/nemoria)

@@ -5,6 +5,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/ProductName.h"
 #include "platform/TextFile.h"
+#include "resources/Version.h"
 #include "storage/LogonShortcut.h"
 #include "storage/WorkFiles.h"
 
@@ -84,7 +85,8 @@ void RemoveFile(const QString& path) {
 
 Paths InstalledPaths() {
     const QString data = DataHome();
-    return {data + QStringLiteral("/nemoria"), data + QStringLiteral("/applications/nemoria.desktop"),
+    return {data + QStringLiteral("/nemoria"),
+            data + QStringLiteral("/applications/%1.desktop").arg(QLatin1StringView(kDesktopId)),
             data + QStringLiteral("/icons/hicolor/scalable/apps/nemoria.svg")};
 }
 
@@ -104,6 +106,8 @@ QString LauncherText(const QString& program) {
                           "Icon=nemoria\n"
                           "Terminal=false\n"
                           "Categories=Utility;Clock;\n"
+                          "Keywords=アラーム;タイマー;通知;目覚まし;リマインダー;時計;alarm;timer;notification;"
+                          "reminder;clock;\n"
                           "StartupNotify=true\n"
                           "StartupWMClass=nemoria\n")
         .arg(DesktopExecArgument(program), DesktopEntryString(program));
@@ -153,12 +157,33 @@ QString PrepareUsersProgramFolder(const QString& systemFolder) {
     return program;
 }
 
+namespace {
+
+// Whether a desktop file starts the program at this path (whichever version wrote it).
+bool Launches(const QString& desktopFile, const QString& program) {
+    QFile file(desktopFile);
+    return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll())
+                                                 .split(u'\n')
+                                                 .contains(QStringLiteral("Exec=") + DesktopExecArgument(program));
+}
+
+// Versions before the desktop id named their launcher nemoria.desktop: left, the menu would show the
+// program twice. Only a launcher of this install goes.
+void RemoveEarlierLauncher(const Paths& paths) {
+    const QString earlier = QFileInfo(paths.Launcher).path() + QStringLiteral("/nemoria.desktop");
+    if (earlier != paths.Launcher && Launches(earlier, paths.ProgramFolder + QStringLiteral("/nemoria")))
+        RemoveFile(earlier);
+}
+
+} // namespace
+
 void Install(const QString& builtFolder, const QString& iconFile) {
     RefuseWhileRunning();
     const Paths paths = InstalledPaths();
     CopyProgramFolder(builtFolder, paths.ProgramFolder);
     MakeFolder(QFileInfo(paths.Launcher).path());
     WriteFileAtomically(paths.Launcher, LauncherText(paths.ProgramFolder + QStringLiteral("/nemoria")).toUtf8());
+    RemoveEarlierLauncher(paths);
     CopyOver(iconFile, paths.Icon);
     RefreshDesktopCaches(paths);
 }
@@ -182,16 +207,12 @@ void Uninstall(bool purge) {
     RefuseWhileRunning();
     const Paths paths = InstalledPaths();
     RemoveFile(paths.Launcher);
+    RemoveEarlierLauncher(paths);
     RemoveFile(paths.Icon);
     // The autostart entry goes only when it starts the installed program's starter (whichever version
     // wrote it): another copy's stays.
     const QString entry = LogonShortcutPath();
-    QFile entryFile(entry);
-    const QString starter = paths.ProgramFolder + QStringLiteral("/work/startup");
-    if (!entry.isEmpty() && entryFile.open(QIODevice::ReadOnly) &&
-        QString::fromUtf8(entryFile.readAll())
-            .split(u'\n')
-            .contains(QStringLiteral("Exec=") + DesktopExecArgument(starter))) {
+    if (!entry.isEmpty() && Launches(entry, paths.ProgramFolder + QStringLiteral("/work/startup"))) {
         RemoveFile(entry);
         // The program made the autostart folder for its entry; left empty, it goes too.
         QDir().rmdir(QFileInfo(entry).path());

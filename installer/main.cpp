@@ -1,6 +1,6 @@
 // The per-user installer behind `make install` and `make uninstall`, and the start of a system-wide
 // install (the `nemoria` command of a package):
-//   nemoria_install install <built program folder>
+//   nemoria_install install <built program folder>     (the icon beside the installer in the build)
 //   nemoria_install uninstall [--purge]
 //   nemoria_install start <system program folder>   makes the user's own folder, then runs its program
 //   nemoria_install launcher <command>               prints the launcher for that command
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     const UserInstall::Paths paths = UserInstall::InstalledPaths();
     try {
         if (arguments.size() == 2 && arguments[0] == u"install") {
-            UserInstall::Install(arguments[1], QStringLiteral(NEMORIA_ICON));
+            UserInstall::Install(arguments[1], QCoreApplication::applicationDirPath() + QStringLiteral("/nemoria.svg"));
             Say(QStringLiteral("インストールしました: %1").arg(paths.ProgramFolder));
             Say(QStringLiteral("ランチャー: %1").arg(paths.Launcher));
             Say(QStringLiteral("アプリケーションメニューの「ネモリア」から起動できます。"));

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,7 +140,15 @@ std::function<double(double)> AsLoudAsTheBuiltInSound(const Pack& pack) {
     return withGain(high);
 }
 
+// The date of every entry: SOURCE_DATE_EPOCH, which the build sets, so that two builds of the same
+// sources give the same archives; the time of the build only when it is unset.
+time_t EntryDate() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    return epoch && *epoch ? static_cast<time_t>(std::strtoll(epoch, nullptr, 10)) : std::time(nullptr);
+}
+
 bool WritePack(const std::string& path, const Pack& pack) {
+    const time_t date = EntryDate();
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
@@ -152,8 +162,11 @@ bool WritePack(const std::string& path, const Pack& pack) {
     for (int level = 0; level <= 10; ++level) {
         sounds.push_back(WavWriter::Wav(frames, WavWriter::LevelPeak(level), normalised));
         zip_source_t* source = zip_source_buffer(archive, sounds.back().data(), sounds.back().size(), 0);
-        if (!source || zip_file_add(archive, WavWriter::LevelFileName(level).c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
+        const zip_int64_t entry =
+            source ? zip_file_add(archive, WavWriter::LevelFileName(level).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (entry < 0)
+            zip_source_free(source); // the archive owns a source only once it was added
+        if (entry < 0 || zip_file_set_mtime(archive, static_cast<zip_uint64_t>(entry), date, 0) < 0) {
             zip_discard(archive);
             return false;
         }

@@ -12,6 +12,7 @@ import html
 import os
 import re
 import sys
+import urllib.parse
 
 import markdown
 import weasyprint
@@ -47,9 +48,21 @@ def main(source, stylesheet, version, output):
 <nav class="contents"><h2 class="contents-title">目次</h2>{contents(sections)}</nav>
 <main>{body}</main>
 </body></html>"""
-    base = os.path.dirname(os.path.abspath(source))
-    weasyprint.HTML(string=document, base_url=base).write_pdf(
+    # WeasyPrint names each image in the PDF by its address: the images are addressed under a fixed
+    # base and fetched from the source folder, so that the PDF does not depend on where the tree is.
+    # Its font subsets take their dates from SOURCE_DATE_EPOCH (the build sets it).
+    folder = os.path.dirname(os.path.abspath(source))
+
+    def fetch(url):
+        if url.startswith(FIXED_BASE):
+            url = "file://" + urllib.parse.quote(os.path.join(folder, urllib.parse.unquote(url[len(FIXED_BASE):])))
+        return weasyprint.default_url_fetcher(url)
+
+    weasyprint.HTML(string=document, base_url=FIXED_BASE, url_fetcher=fetch).write_pdf(
         output, stylesheets=[weasyprint.CSS(filename=stylesheet)], finisher=open_with_bookmarks)
+
+
+FIXED_BASE = "file:///manual/"
 
 
 def with_captions(body):

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QVariantMap>
 
 namespace {
@@ -46,7 +47,7 @@ void DesktopNotification::Show(const QString& summary, const QString& body, std:
     QDBusMessage notify = Call(QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kCritical));
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("nemoria"));
+    hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     notify << QString::fromUtf16(kProductName) << FId << QStringLiteral("nemoria") << summary << body
            << QStringList({QStringLiteral("default"), QStringLiteral("表示")}) << hints << qint32(0);
     FPending = true;

@@ -130,6 +130,7 @@ wait_until() {
 # The visible windows with exactly this name.
 visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 count_windows() { visible_windows "$1" | wc -l; }
+no_window_named() { [ -z "$(visible_windows "$1")" ]; }
 
 # Waits until the clock is at least min seconds before the end of its minute, so that alarms set
 # for the current minute are still due when the program has started.

@@ -17,7 +17,7 @@ unset XDG_DATA_HOME
 mkdir -p "$HOME"
 DATA="$HOME/.local/share"
 FOLDER="$DATA/nemoria"
-LAUNCHER="$DATA/applications/nemoria.desktop"
+LAUNCHER="$DATA/applications/jp.nemoria.nemoria.desktop"
 ICON="$DATA/icons/hicolor/scalable/apps/nemoria.svg"
 ENTRY="$XDG_CONFIG_HOME/autostart/ネモリアの起動.desktop"
 
@@ -44,11 +44,15 @@ if "$INSTALLER" uninstall 2>/dev/null; then fail "an uninstall while the program
 [ -f "$LAUNCHER" ] || fail "the refused uninstall removed the launcher"
 pass "install and uninstall refuse while the program runs"
 close_main_window "$MAIN"
-wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ネモリア\$' 2>/dev/null)\" ]" || fail "the program did not end"
+wait_until no_window_named 'ネモリア' || fail "the program did not end"
+# Versions before the desktop id named the launcher nemoria.desktop: an upgrade leaves one launcher.
+EARLIER="$DATA/applications/nemoria.desktop"
+cp "$LAUNCHER" "$EARLIER"
 wait_until sh -c "\"$INSTALLER\" install \"$BUILT\" >/dev/null 2>&1" || fail "the second install failed"
 list_holds "$FOLDER" "$LINE" || fail "the upgrade lost the alarm"
 cmp -s "$BUILT/nemoria" "$FOLDER/nemoria" || fail "the upgrade did not replace the program"
-pass "a second install keeps the stored alarm"
+[ ! -e "$EARLIER" ] || fail "the upgrade left the earlier version's launcher"
+pass "a second install keeps the stored alarm and leaves one launcher"
 
 # An upgrade replaces each file as the program replaces its own: its data synced before the rename
 # that puts it in place (a power loss right after leaves the old file or the new, never an empty

@@ -18,9 +18,10 @@ pass "main window shown"
 # Move, minimise and close; no resize or maximise for a window of fixed size.
 xprop -id "$MAIN" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x2c, 0x3a, 0x0, 0x0$' \
   || fail "the main window's Motif hints: $(xprop -id "$MAIN" _MOTIF_WM_HINTS)"
-# The desktop finds the launcher (nemoria.desktop) by the window: its name and icon, not "nemoria".
+# The desktop finds the launcher (jp.nemoria.nemoria.desktop) by the window: its name and icon, not
+# the WM_CLASS "nemoria".
 for property in _GTK_APPLICATION_ID _KDE_NET_WM_DESKTOP_FILE; do
-  xprop -id "$MAIN" "$property" | grep -q '= "nemoria"$' || fail "the main window names no desktop file in $property"
+  xprop -id "$MAIN" "$property" | grep -q '= "jp.nemoria.nemoria"$' || fail "the main window names no desktop file in $property"
 done
 pass "the window names its desktop file"
 
