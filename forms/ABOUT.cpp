@@ -1,6 +1,7 @@
 #include "forms/ABOUT.h"
 
 #include "forms/MenuImages.h"
+#include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "resources/Version.h"
 
@@ -21,6 +22,9 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProductVersion));
     Copyright->setText(QString::fromUtf16(kLegalCopyright));
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    // Read whole as it opens, as a message box is: as a plain dialog a screen reader said only the
+    // copyright line, not the title, the name or the version.
+    SetAccessibleRole(this, QAccessible::AlertMessage);
 }
 
 void TAboutBox::OKButtonClick() {

@@ -73,6 +73,9 @@ void TForm3::CreateControls() {
     // red had 2.2:1 on a dark style's grey).
     const bool darkStyle = palette().color(QPalette::Window).lightness() < 128;
     SoundFailureLabel->setStyleSheet(darkStyle ? QStringLiteral("color: #ff8a80;") : QStringLiteral("color: #b71c1c;"));
+    // It appears at the first ring, after a screen reader read the window: アラーム停止, which has the
+    // focus while the alarm rings, tells it.
+    TellWhileShown(SoundFailureLabel, {Button1});
     if (!FText.isEmpty())
         ShowText();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -126,8 +129,11 @@ void TForm3::ShowRestored(QObject* context, std::function<void()> drawn) {
     ShowDrawn(this, kRestoredShowTimeoutMs, context, std::move(drawn));
 }
 
+// A status that changes after the window was read (stopped, ended) is told with 閉じる, which takes the
+// focus as it does: a screen reader says a label's new text of itself only as the window opens.
 void TForm3::SetStatus(const QString& status) {
     Label1->setText(status);
+    Button2->setAccessibleDescription(status);
 }
 
 // What a screen reader is told of the window besides its labels, which it reads itself when the alert
@@ -514,7 +520,8 @@ void TForm3::ResetForNextFiring() {
     Image1->hide();
     Image2->show();
     SoundFailureLabel->hide();
-    SetStatus(FNoAlarmText);
+    Label1->setText(FNoAlarmText);
+    Button2->setAccessibleDescription(QString());
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

@@ -3,8 +3,12 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QWidget>
+
+#include <functional>
 
 namespace {
 
@@ -18,6 +22,22 @@ QAccessibleInterface* WithOwnRole(const QString&, QObject* object) {
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
 }
+
+// Calls back when a widget is shown or hidden.
+class ShownWatcher : public QObject {
+public:
+    ShownWatcher(QObject* parent, std::function<void(bool)> changed) : QObject(parent), FChanged(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            FChanged(event->type() == QEvent::Show && static_cast<QWidget*>(watched)->isVisible());
+        return false;
+    }
+
+private:
+    std::function<void(bool)> FChanged;
+};
 
 } // namespace
 
@@ -41,11 +61,23 @@ void NameGroupsAfterTheirTitles(QWidget* window) {
 }
 
 void TellComboBoxChanges(QComboBox* combo) {
+    combo->setAccessibleDescription(combo->currentText());
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo](int index) {
-        if (index < 0 || !combo->hasFocus() || combo->view()->isVisible() || !QAccessible::isActive())
-            return;
-        QAccessibleEvent moved(combo->view(), QAccessible::Focus);
-        moved.setChild(index);
-        QAccessible::updateAccessibility(&moved);
+        if (index >= 0 && combo->hasFocus() && !combo->view()->isVisible() && QAccessible::isActive()) {
+            QAccessibleEvent moved(combo->view(), QAccessible::Focus);
+            moved.setChild(index);
+            QAccessible::updateAccessibility(&moved);
+        }
+        // After the item was told: the description changes on what is no longer the reader's focus,
+        // and is not said a second time.
+        combo->setAccessibleDescription(combo->currentText());
     });
+}
+
+void TellWhileShown(QLabel* notice, const QList<QWidget*>& controls) {
+    const auto tell = [notice, controls](bool shown) {
+        for (QWidget* control : controls)
+            control->setAccessibleDescription(shown ? SpokenText(notice->text()) : QString());
+    };
+    notice->installEventFilter(new ShownWatcher(notice, tell));
 }

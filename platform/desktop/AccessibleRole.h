@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAccessible>
+#include <QList>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 // Gives a window the role a screen reader announces it by, in place of the one its class has: a message
@@ -19,8 +21,15 @@ QString SpokenText(const QString& text);
 // announced with the outer group's title and its own caption is never told.
 void NameGroupsAfterTheirTitles(QWidget* window);
 
-// Tells a screen reader the item a closed combo box moves to with the arrow keys. Qt changes the value
-// silently: the reader asks a combo box for its selected item, which Qt does not offer, and ignores
-// the name change Qt sends instead. The item is told as the one the focus moved to, as a combo box
-// whose list is open tells it, and the focus stays on the combo box.
+// Tells a screen reader the item a closed combo box moves to with the arrow keys, and the item it has
+// when the focus arrives. Qt changes the value silently: the reader asks a combo box for its selected
+// item, which Qt does not offer, and ignores the name change Qt sends instead. The item is told as the
+// one the focus moved to, as a combo box whose list is open tells it, and the focus stays on the combo
+// box; the item set is the combo box's description, which a reader says after its name and role.
 void TellComboBoxChanges(QComboBox* combo);
+
+// Tells a screen reader a notice that appears in a window after the window was presented (a reader
+// reads a window's labels only as it opens): while the notice is shown, its text is the description
+// of the window's controls, which a reader says at once of the control it is on, and whenever it comes
+// to one of them.
+void TellWhileShown(QLabel* notice, const QList<QWidget*>& controls);

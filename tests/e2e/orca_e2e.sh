@@ -2,9 +2,11 @@
 # What Orca, the desktop's screen reader, really says of the program (its speech, read from its debug
 # log), run inside dbus-run-session and xvfb-run by CTest, driven from the keyboard alone:
 # - Tab to the ringing-time group: the group's own caption 鳴動時間選択, not the outer one's;
-# - Down and Up on the closed repeat choice: each item it moves to;
+# - Tab to the closed repeat choice: the kind it has; Down and Up: each item it moves to, once;
+# - the About box: its title, the name and the version;
 # - the close question (Alt+F4): its text, once;
-# - an alarm that pops up: its status and its text, each once.
+# - an alarm that pops up with no sound output at all: its status and its text, each once, then
+#   that it cannot sound; a stop: the new status.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -12,7 +14,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 
 start_desktop
 wait_for_tray
-export SDL_AUDIODRIVER=dummy
+# No sound output at all: no server to reach, no driver of SDL's to fall back on.
+export SDL_AUDIODRIVER=none PULSE_SERVER=unix:/nonexistent/pulse/native PIPEWIRE_REMOTE=/nonexistent/pipewire-0
 start_accessibility_bus
 SPOKEN="$E2E_ROOT/orca.log"
 mkdir -p "$E2E_ROOT/orca"
@@ -23,6 +26,7 @@ said_since() { sed -n "/$1/,\$p" "$SPOKEN" | sed -n "s/.*SPEECH OUTPUT: '\\([^']
 mark() { echo "=== $1" >> "$SPOKEN"; }
 said() { said_since "=== $1" | grep -qxF "$2"; }
 said_times() { said_since "=== $1" | grep -cF "$2" || true; }
+said_contains() { said_since "=== $1" | grep -qF "$2"; }
 
 PROGRAM=$(new_program_folder "$BUILT")
 "$PROGRAM/nemoria" & RUNNING=$!
@@ -31,11 +35,16 @@ wait_until grep -q "SPEECH OUTPUT: '設定方法選択.'" "$SPOKEN" || fail "the
 pass "the main window's first group told as 設定方法選択"
 
 # 時, 分, the repeat choice.
+mark kind
 for _ in 1 2 3; do xdotool key Tab; sleep 0.5; done
 wait_until grep -q "SPEECH OUTPUT: '通知の種類 combo box.'" "$SPOKEN" || fail "Tab did not reach 通知の種類"
+wait_until said kind '今回のみ通知する.' || fail "Tab to the repeat choice did not tell its kind: $(said_since '=== kind' | tr '\n' '/')"
+pass "Tab to the repeat choice tells the kind it has"
 mark down
 xdotool key Down
 wait_until said down '毎日通知する.' || fail "Down on the repeat choice said nothing of 毎日通知する: $(said_since '=== down' | tr '\n' '/')"
+sleep 1
+[ "$(said_times down '毎日通知する')" -eq 1 ] || fail "Down told the item more than once: $(said_since '=== down' | tr '\n' '/')"
 mark up
 xdotool key Up
 wait_until said up '今回のみ通知する.' || fail "Up on the repeat choice said nothing of 今回のみ通知する"
@@ -45,6 +54,19 @@ mark group
 xdotool key Tab
 wait_until said group '鳴動時間選択.' || fail "the ringing-time group is not told by its caption: $(said_since '=== group' | tr '\n' '/')"
 pass "the ringing-time group told as 鳴動時間選択"
+
+mark about
+xdotool key alt+h
+sleep 0.5
+xdotool key a
+ABOUT=$(wait_for_window '本アプリケーションについて' 0) || fail "the About box did not open"
+for word in '本アプリケーションについて' 'ネモリア' 'Version 1.0.0.0'; do
+  wait_until sh -c "sed -n '/=== about/,\$p' '$SPOKEN' | grep -q \"SPEECH OUTPUT: '.*$word\"" \
+    || fail "the About box was read without $word: $(said_since '=== about' | tr '\n' '/')"
+done
+pass "the About box is read with its title, the name and the version"
+answer_box "$ABOUT" Return
+wait_until no_window_named '本アプリケーションについて' || fail "Return did not close the About box"
 
 mark question
 close_window "$MAIN"
@@ -79,7 +101,14 @@ answer_box "$QUESTION" Return
 wait_until said alarm 'alert アラーム通知.' || fail "the alarm was not said as an alert"
 wait_until said alarm 'pasta.' || fail "the alarm's text was not said: $(said_since '=== alarm' | tr '\n' '/')"
 [ "$(said_times alarm 'アラームが鳴動中です。')" -eq 1 ] || fail "the alarm's status was not said once: $(said_since '=== alarm' | tr '\n' '/')"
-pass "the alarm is said as an alert, its status and its text once each"
+wait_until said_contains alarm '音を出せません' || fail "that the alarm cannot sound was not said: $(said_since '=== alarm' | tr '\n' '/')"
+pass "the alarm is said as an alert, its status and its text once each, and that it cannot sound"
+mark stop
+ALARM=$(visible_windows 'アラーム通知' | head -n 1)
+focus_window "$ALARM"
+press_after_moment Return
+wait_until said_contains stop 'アラームを停止しました。' || fail "the stop's status was not said: $(said_since '=== stop' | tr '\n' '/')"
+pass "a stop is told by its new status"
 close_alarms_with_enter || fail "Enter did not close the alarm"
 kill "$RUNNING"
 echo "e2e orca: all passed"

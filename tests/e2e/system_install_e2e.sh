@@ -81,7 +81,8 @@ pass "an upgrade brings the new program, keeps the alarm, the entry runs the use
 
 if [ "$MODE" = package ]; then
   in_root -r nemoria >/dev/null || fail "dpkg did not remove the package"
-  [ -z "$(find "$ROOT/usr" -type f)" ] || fail "the removal left $(find "$ROOT/usr" -type f)"
+  LEFT=$(find "$ROOT" -path "$ROOT/var" -prune -o -type f -print)
+  [ -z "$LEFT" ] || fail "the removal left $LEFT"
   list_holds "$USERS" "$LINE" || fail "the removal lost the user's alarm"
   pass "the package's removal leaves the user's alarms"
 fi

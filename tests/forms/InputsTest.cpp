@@ -91,6 +91,18 @@ TEST_F(InputsTest, TheFirstShowingLeavesTheInputsInTheirInitialState) {
     EXPECT_TRUE(Form1->Memo1->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
+// A screen reader that comes to the repeat choice hears the kind it has (Qt offers no selected item
+// to ask for): it is the choice's description, kept with every change, by key or by the program.
+TEST_F(InputsTest, TheRepeatChoiceTellsAReaderTheKindItHas) {
+    EXPECT_EQ(Form1->ComboBox1->accessibleDescription(), QStringLiteral("今回のみ通知する"));
+    for (const int index : {2, 1, 3, 0}) {
+        ChooseRepeat(index);
+        EXPECT_EQ(Form1->ComboBox1->accessibleDescription(), Form1->ComboBox1->currentText()) << index;
+    }
+    Form1->ComboBox1->setCurrentIndex(1);
+    EXPECT_EQ(Form1->ComboBox1->accessibleDescription(), QStringLiteral("毎日通知する"));
+}
+
 TEST_F(InputsTest, TypingAndLeavingTheClockFields) {
     // A value above the range is never kept or clamped: leaving removes it and the position goes to 0,
     // which, coming from another position, runs the changing rule and shows "00" again.

@@ -189,6 +189,8 @@ TEST_F(NotifierTest, StopEndsTheSoundAtOnceAndLeavesTheBlueBell) {
     EXPECT_EQ(notifier->Label1->text(), QStringLiteral("アラームを停止しました。"));
     EXPECT_FALSE(notifier->Button1->isEnabled());
     EXPECT_TRUE(notifier->Button2->isEnabled());
+    // A screen reader hears the new status with 閉じる, which takes the focus.
+    EXPECT_EQ(notifier->Button2->accessibleDescription(), QStringLiteral("アラームを停止しました。"));
     Tick();
     EXPECT_TRUE(AlarmSounds().empty());
 }
@@ -587,8 +589,11 @@ TEST_F(NotifierTest, ARingThatCannotBeHeardSaysSo) {
             << larger;
     }
     EXPECT_FALSE(notifier->SoundFailureLabel->geometry().intersects(notifier->ButtonArea->geometry()));
+    // It came after the window was read: the buttons a reader is on, or comes to, tell it.
+    EXPECT_EQ(notifier->Button1->accessibleDescription(), QStringLiteral("※ 音を出せません"));
     SoundChannel::Instance().SetRecordedPlayResultForTest(true);
     Tick();
     Tick();
     EXPECT_FALSE(notifier->SoundFailureLabel->isVisible());
+    EXPECT_EQ(notifier->Button1->accessibleDescription(), QString());
 }
