@@ -54,7 +54,9 @@ void TForm1::SetUpMenus() {
     connect(FTrayWait, &QTimer::timeout, this, &TForm1::TrayWaitOver);
 
     PopupMenu2 = new QMenu(this);
-    N3 = PopupMenu2->addAction(QStringLiteral("キャンセル&"));
+    // "キャンセル&": the trailing "&" marks no key and is not drawn; Qt would hand it to a screen reader,
+    // which said 「キャンセル&」.
+    N3 = PopupMenu2->addAction(QStringLiteral("キャンセル"));
     for (QWidget* target : {static_cast<QWidget*>(Edit2), static_cast<QWidget*>(DateTimePicker1)})
         OfferContextMenu(target, PopupMenu2);
 }

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyleOptionSlider>
@@ -280,6 +281,11 @@ TEST_F(InputsTest, TheCancelMenuOpensFromTheKeyboardWithItsItemReady) {
         QTest::keyClick(c.Receiver, c.Key, c.Modifiers);
         ASSERT_TRUE(Form1->PopupMenu2->isVisible());
         EXPECT_EQ(Form1->PopupMenu2->activeAction(), Form1->N3);
+        // Its caption's "&" marks no key: a screen reader says the word alone.
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(Form1->PopupMenu2);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->childCount(), 1);
+        EXPECT_EQ(menu->child(0)->text(QAccessible::Name), QStringLiteral("キャンセル"));
         QTest::keyClick(Form1->PopupMenu2, Qt::Key_Return);
         EXPECT_FALSE(Form1->PopupMenu2->isVisible());
         EXPECT_EQ(Form1->FAlarmKind, akOnce);
