@@ -49,12 +49,14 @@ soak-test: build
 
 # The Debian package (debian/, dpkg-buildpackage), built from the files git knows in the tree; the .deb
 # lands in $(BUILD_DIR)/package/.
-package: deps
+package:
+	./scripts/install-deps --package
 	./scripts/build-package $(BUILD_DIR)/package
 
 # The package built, lintian-checked, installed, upgraded and removed by dpkg in a throw-away root with a
 # user starting the program, and built a second time in another folder to compare byte for byte.
 package-test: build
+	./scripts/install-deps --package
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -L package
 
 fast-test: build

@@ -113,6 +113,7 @@ void TForm3::setVisible(bool visible) {
         CreateControls();
     } else {
         FRestored = false;
+        SetAccessibleRole(this, QAccessible::AlertMessage);
         WithdrawTheNotice();
     }
     QDialog::setVisible(visible);
@@ -123,6 +124,8 @@ void TForm3::setVisible(bool visible) {
 void TForm3::ShowRestored(QObject* context, std::function<void()> drawn) {
     FRestored = true;
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Without the focus a screen reader would not say it: a notification it says as it appears.
+    SetAccessibleRole(this, QAccessible::Notification);
     // A tool window: Qt closes the program's open menus when it shows any other kind of window, and each
     // step of the resume would close the menu the user just opened in the main window.
     setWindowFlags((kAlarmWindowFlags & ~Qt::WindowType_Mask) | Qt::Tool | Qt::WindowDoesNotAcceptFocus);

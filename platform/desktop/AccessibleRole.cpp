@@ -14,13 +14,21 @@ namespace {
 
 constexpr char kRoleProperty[] = "nemoriaAccessibleRole";
 
+// The role is read each time it is asked for: a window may change it while it lives (an alarm shown
+// at the login, then popped up).
+class WidgetWithOwnRole : public QAccessibleWidget {
+public:
+    explicit WidgetWithOwnRole(QWidget* widget) : QAccessibleWidget(widget) {}
+
+    QAccessible::Role role() const override {
+        return static_cast<QAccessible::Role>(widget()->property(kRoleProperty).toInt());
+    }
+};
+
 QAccessibleInterface* WithOwnRole(const QString&, QObject* object) {
-    if (!object || !object->isWidgetType())
+    if (!object || !object->isWidgetType() || !object->property(kRoleProperty).isValid())
         return nullptr;
-    const QVariant role = object->property(kRoleProperty);
-    if (!role.isValid())
-        return nullptr;
-    return new QAccessibleWidget(static_cast<QWidget*>(object), static_cast<QAccessible::Role>(role.toInt()));
+    return new WidgetWithOwnRole(static_cast<QWidget*>(object));
 }
 
 // Calls back when a widget is shown or hidden.

@@ -1,5 +1,7 @@
 #include "platform/widgets/UpDown.h"
 
+#include "platform/widgets/UpDownField.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -22,6 +24,8 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent) {
 
 void UpDown::SetAssociate(QLineEdit* field) {
     FField = field;
+    if (auto* spinField = qobject_cast<UpDownField*>(field))
+        spinField->BindTo(this);
     // Each arrow is named after the field it steps, for a screen reader ("時を増やす").
     const QList<QToolButton*> arrows = findChildren<QToolButton*>();
     for (QToolButton* arrow : arrows)
@@ -65,8 +69,11 @@ bool UpDown::OfferChange(int value, Direction direction) {
     if (!allow)
         return false;
     FPosition = value;
-    if (FField && FField->text() != QString::number(value))
+    if (FField && FField->text() != QString::number(value)) {
         FField->setText(QString::number(value));
+        if (auto* spinField = qobject_cast<UpDownField*>(FField))
+            spinField->TellValue();
+    }
     return true;
 }
 

@@ -2,11 +2,13 @@
 # What Orca, the desktop's screen reader, really says of the program (its speech, read from its debug
 # log), run inside dbus-run-session and xvfb-run by CTest, driven from the keyboard alone:
 # - Tab to the ringing-time group: the group's own caption 鳴動時間選択, not the outer one's;
+# - Tab to 時: a spin button and its value, nothing of a selection; Up: the new value;
 # - Tab to the closed repeat choice: the kind it has; Down and Up: each item it moves to, once;
 # - the About box: its title, the name and the version;
 # - the close question (Alt+F4): its text, once;
 # - an alarm that pops up with no sound output at all: its status and its text, each once, then
-#   that it cannot sound; a stop: the new status.
+#   that it cannot sound; a stop: the new status;
+# - a logon start with a stored alarm: its window, shown without the focus, is said.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -34,9 +36,20 @@ MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appe
 wait_until grep -q "SPEECH OUTPUT: '設定方法選択.'" "$SPOKEN" || fail "the first group was not told by its caption"
 pass "the main window's first group told as 設定方法選択"
 
-# 時, 分, the repeat choice.
+mark hour
+xdotool key Tab
+wait_until said hour '時 0 spin button.' || fail "Tab to 時 did not tell a spin button and its value: $(said_since '=== hour' | tr '\n' '/')"
+sleep 1
+! said_contains hour 'selected' || fail "Tab to 時 told a selection: $(said_since '=== hour' | tr '\n' '/')"
+mark step
+xdotool key Up
+wait_until said step '1' || fail "Up in 時 did not tell the new value: $(said_since '=== step' | tr '\n' '/')"
+xdotool key Down
+pass "時 is told as a spin button with its value, and each step's new value"
+
+# 分, the repeat choice.
 mark kind
-for _ in 1 2 3; do xdotool key Tab; sleep 0.5; done
+for _ in 1 2; do xdotool key Tab; sleep 0.5; done
 wait_until grep -q "SPEECH OUTPUT: '通知の種類 combo box.'" "$SPOKEN" || fail "Tab did not reach 通知の種類"
 wait_until said kind '今回のみ通知する.' || fail "Tab to the repeat choice did not tell its kind: $(said_since '=== kind' | tr '\n' '/')"
 pass "Tab to the repeat choice tells the kind it has"
@@ -110,5 +123,16 @@ press_after_moment Return
 wait_until said_contains stop 'アラームを停止しました。' || fail "the stop's status was not said: $(said_since '=== stop' | tr '\n' '/')"
 pass "a stop is told by its new status"
 close_alarms_with_enter || fail "Enter did not close the alarm"
+kill "$RUNNING"
+wait "$RUNNING" 2>/dev/null || true
+
+# A logon start: the stored alarm's window comes without the focus, and is said.
+mark resume
+PROGRAM=$(new_program_folder "$BUILT")
+printf '%s\r\n' '1,1899/12/30 07:30:00.000,15,5,"起床"' > "$PROGRAM/work/alarm_notification_list.dat"
+printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
+"$PROGRAM/nemoria" & RUNNING=$!
+wait_until said_contains resume '復元された通知' || fail "the logon resume's window was not said: $(said_since '=== resume' | tr '\n' '/')"
+pass "the logon resume's window is said"
 kill "$RUNNING"
 echo "e2e orca: all passed"

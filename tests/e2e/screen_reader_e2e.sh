@@ -27,7 +27,7 @@ told_like() { grep -q "$1" "$E2E_ROOT/tree"; }
 wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|確認|'" || fail "the program is not in the AT-SPI tree"
 
 tree
-for field in 'text|時|' 'text|分|' 'text|タイマの分|' 'text|タイマの秒|' 'text|通知文|' 'spin button|通知する日付|' \
+for field in 'spin button|時|' 'spin button|分|' 'spin button|タイマの分|' 'spin button|タイマの秒|' 'text|通知文|' 'spin button|通知する日付|' \
   'slider|レベル0|' 'push button|時を増やす|' 'push button|タイマの秒を減らす|'; do
   told_like "^$field" || fail "no field told as $field"
 done

@@ -4,11 +4,11 @@
 #include "platform/desktop/TrayIcon.h"
 #include "support/WindowsFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyleOptionSlider>
@@ -102,6 +102,34 @@ TEST_F(InputsTest, TheRepeatChoiceTellsAReaderTheKindItHas) {
     }
     Form1->ComboBox1->setCurrentIndex(1);
     EXPECT_EQ(Form1->ComboBox1->accessibleDescription(), QStringLiteral("毎日通知する"));
+}
+
+// A screen reader meets the clock and timer fields as spin buttons with their numbers and bounds, each
+// step's value read back (that it is told of each step, e2e orca shows: offscreen, Qt tells no reader).
+TEST_F(InputsTest, TheSteppedFieldsAreSpinButtonsWithTheirValues) {
+    const struct {
+        QLineEdit* Field;
+        int Max;
+    } fields[] = {{Form1->Edit1, 23}, {Form1->Edit2, 59}, {Form1->Edit3, 99}, {Form1->Edit4, 59}};
+    ChooseTimerMode(); // the timer's fields enabled
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.Field->objectName().toStdString());
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(f.Field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->role(), QAccessible::SpinBox);
+        EXPECT_FALSE(field->text(QAccessible::Name).isEmpty());
+        QAccessibleValueInterface* value = field->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), f.Max);
+        f.Field->setFocus();
+        f.Field->setText(QStringLiteral("5"));
+        QTest::keyClick(f.Field, Qt::Key_Up);
+        EXPECT_EQ(value->currentValue().toInt(), 6);
+        QTest::keyClick(f.Field, Qt::Key_Down);
+        QTest::keyClick(f.Field, Qt::Key_Down);
+        EXPECT_EQ(value->currentValue().toInt(), 4);
+    }
 }
 
 TEST_F(InputsTest, TypingAndLeavingTheClockFields) {

@@ -453,7 +453,8 @@ TEST_F(NotifierTest, AClosedDailyAlarmKeepsNoWindowAndComesBackWhole) {
 
 // A screen reader is told an alarm as an alert: its status as a label (a reader reads an alert's
 // labels), each status as it comes, and its text, which is in a text box, as its description, so that
-// nothing is heard twice; a window the logon resume shows again says that it is restored.
+// nothing is heard twice; a window the logon resume shows again says that it is restored, as a
+// notification.
 TEST_F(NotifierTest, AScreenReaderIsToldTheAlarmsStatusAndText) {
     const auto notifier = Armed(akDaily, TimeOfDay(11, 20), At(2026, 12, 16, 11, 19, 59, 500), 15, kLevel5);
     TickTimer::TickAllForTest();
@@ -473,9 +474,12 @@ TEST_F(NotifierTest, AScreenReaderIsToldTheAlarmsStatusAndText) {
     bool drawn = false;
     restored->ShowRestored(restored.get(), [&] { drawn = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawn; }, 6000));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(restored.get())->text(QAccessible::Description),
-              QStringLiteral("復元された通知\n起床"));
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(restored.get());
+    EXPECT_EQ(shown->text(QAccessible::Description), QStringLiteral("復元された通知\n起床"));
+    // It has no focus, so a reader is told it as a notification; due, it is an alert again.
+    EXPECT_EQ(shown->role(), QAccessible::Notification);
     restored->hide();
+    EXPECT_EQ(shown->role(), QAccessible::AlertMessage);
 }
 
 // An alarm pops up while the user types or clicks elsewhere: for a moment after it appears, and after
