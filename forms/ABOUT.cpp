@@ -3,9 +3,9 @@
 #include "forms/MenuImages.h"
 #include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
+#include "platform/desktop/ScreenCentre.h"
 #include "resources/Version.h"
 
-#include <QScreen>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -16,8 +16,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     // Its own title bar (where the window manager's would offer buttons it does not have) makes it
     // taller: centred once it has its whole height (centred before, it sat 14 px low).
     UseOwnTitleBarWhereNeeded(this);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreenWhenShown(this);
     ProgramIcon->setPixmap(ApplicationIcon().pixmap(ProgramIcon->size(), devicePixelRatioF()));
     Version->setText(QStringLiteral("Version ") + QString::fromLatin1(kProductVersion));
     Copyright->setText(QString::fromUtf16(kLegalCopyright));

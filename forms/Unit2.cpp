@@ -6,10 +6,10 @@
 #include "platform/DelimitedText.h"
 #include "platform/TextFile.h"
 #include "platform/desktop/OwnTitleBar.h"
+#include "platform/desktop/ScreenCentre.h"
 #include "platform/widgets/Application.h"
 #include "storage/AlarmRow.h"
 
-#include <QScreen>
 
 TForm2* Form2 = nullptr;
 
@@ -18,8 +18,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(824, 314);
     UseOwnTitleBarWhereNeeded(this);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreenWhenShown(this);
     connect(Button1, &QPushButton::clicked, this, ShowingErrors(this, [this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 

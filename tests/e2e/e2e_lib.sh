@@ -127,6 +127,41 @@ wait_until() {
   return 1
 }
 
+# The window manager's frame around a window: its outermost ancestor under the root (the window itself
+# under no manager).
+window_frame() {
+  local id=$1 root parent
+  root=$(xwininfo -root | awk '/Window id/ { print $4 }')
+  while parent=$(xwininfo -children -id "$id" | awk '/Parent window id/ { print $4 }') && [ "$parent" != "$root" ]; do
+    id=$parent
+  done
+  echo "$id"
+}
+
+# True when the whole window, the manager's frame included, is centred to a pixel on the desktop's work
+# area (the screen less its panels).
+centred_on_work_area() {
+  xwininfo -id "$(window_frame "$1")" | awk -v work="$(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')" '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
+    END { split(work, a, " "); dx = x + w / 2 - (a[1] + a[3] / 2); dy = y + h / 2 - (a[2] + a[4] / 2)
+          exit !(dx * dx <= 1 && dy * dy <= 1) }'
+}
+frame_geometry() { xwininfo -id "$(window_frame "$1")" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' '; }
+
+# The About box and the list window open centred, each as a whole.
+about_box_and_list_window_centred() {
+  local about list
+  xdotool windowactivate --sync "$1" key alt+h
+  sleep 0.5
+  xdotool key a
+  about=$(wait_for_window '本アプリケーションについて' 0) || fail "the About box did not open"
+  centred_on_work_area "$about" || fail "the About box is not centred: $(frame_geometry "$about"), $(xprop -root _NET_WORKAREA)"
+  answer_box "$about" Escape
+  list=$(open_list_window "$1")
+  centred_on_work_area "$list" || fail "the list window is not centred: $(frame_geometry "$list"), $(xprop -root _NET_WORKAREA)"
+  answer_box "$list" Escape
+}
+
 # The visible windows with exactly this name.
 visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 count_windows() { visible_windows "$1" | wc -l; }

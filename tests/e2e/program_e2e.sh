@@ -46,21 +46,8 @@ wait_exit "$OTHER" 1 || fail "a second session on the folder did not exit with c
 kill -0 "$FIRST" || fail "first copy ended"
 pass "a second session on the same program folder refused with exit code 1, the list untouched"
 
-# The About box and the list window open centred on the 1280 x 800 screen, their own title bars counted.
-centred() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 }
-    END { dx = x + w / 2 - 640; dy = y + h / 2 - 400; exit !(dx * dx <= 1 && dy * dy <= 1) }'
-}
-xdotool windowactivate --sync "$MAIN" key alt+h
-sleep 0.5
-xdotool key a
-ABOUT=$(wait_for_window '本アプリケーションについて' 0) || fail "the About box did not open"
-centred "$ABOUT" || fail "the About box is not centred: $(xwininfo -id "$ABOUT" | grep -E 'Absolute|Width|Height' | tr -s ' ')"
-answer_box "$ABOUT" Escape
-LIST=$(open_list_window "$MAIN")
-centred "$LIST" || fail "the list window is not centred: $(xwininfo -id "$LIST" | grep -E 'Absolute|Width|Height' | tr -s ' ')"
-answer_box "$LIST" Escape
+# The About box and the list window open centred on the screen, their own title bars counted.
+about_box_and_list_window_centred "$MAIN"
 pass "the About box and the list window open centred on the screen"
 close_main_window "$MAIN"
 wait_exit "$FIRST" 0 || fail "closing the main window did not end the program"

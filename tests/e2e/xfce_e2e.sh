@@ -7,6 +7,7 @@
 # - after a panel restart the item is back, and activating it brings the window back (the panel's
 #   icon tells the accessibility bus no name, so it is activated as the panel does on a click);
 # - three alarms due in one minute over a person typing;
+# - the About box and the list window open centred as a whole, xfwm4's frame counted;
 # - an alarm: xfwm4 allows it no minimise or maximise (it has no caption buttons).
 set -eu
 BUILT="$1"
@@ -46,6 +47,10 @@ wait_until item_registered || fail "after a panel restart the item did not come 
 activate_item
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "after a panel restart activating the item did nothing"
 pass "after a panel restart the item is back and brings the window back"
+
+# --- the About box and the list window, each centred with xfwm4's frame ---------------------------
+about_box_and_list_window_centred "$MAIN"
+pass "the About box and the list window open centred, xfwm4's frame counted"
 
 # --- three alarms in one minute over typing --------------------------------------------------------
 xdotool windowactivate --sync "$MAIN" key alt+f x
