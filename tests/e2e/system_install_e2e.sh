@@ -27,8 +27,13 @@ package)
   # dpkg's own database in the root: the package is installed, upgraded and removed as dpkg does it.
   mkdir -p "$ROOT/var/lib/dpkg/info" "$ROOT/var/lib/dpkg/updates"
   : > "$ROOT/var/lib/dpkg/status"
-  in_root() { dpkg --root="$ROOT" --log=/dev/null --force-not-root --force-depends --force-script-chrootless "$@"; }
-  in_root -i "$DEB" >/dev/null || fail "dpkg did not install $DEB"
+  # The root's own database lists none of the libraries, which the host provides: dpkg's complaints of
+  # them are kept out of the log unless it fails.
+  in_root() {
+    dpkg --root="$ROOT" --log=/dev/null --force-not-root --force-depends --force-script-chrootless "$@" \
+      > "$E2E_ROOT/dpkg.log" 2>&1 || { cat "$E2E_ROOT/dpkg.log"; return 1; }
+  }
+  in_root -i "$DEB" || fail "dpkg did not install $DEB"
   # An upgrade: the same package with a later version and a new program.
   upgrade() {
     rm -rf "$E2E_ROOT/next" && dpkg-deb -R "$DEB" "$E2E_ROOT/next"
@@ -36,7 +41,7 @@ package)
     printf 'upgraded' >> "$E2E_ROOT/next/usr/lib/nemoria/nemoria"
     (cd "$E2E_ROOT/next" && find usr -type f -exec md5sum {} + > DEBIAN/md5sums)
     dpkg-deb -b --root-owner-group "$E2E_ROOT/next" "$E2E_ROOT/next.deb" >/dev/null
-    in_root -i "$E2E_ROOT/next.deb" >/dev/null || fail "dpkg did not upgrade the package"
+    in_root -i "$E2E_ROOT/next.deb" || fail "dpkg did not upgrade the package"
   }
   ;;
 *) fail "unknown mode $MODE" ;;
@@ -80,7 +85,7 @@ wait_exit "$RUNNING" 0 || fail "the program did not end"
 pass "an upgrade brings the new program, keeps the alarm, the entry runs the user's starter; the system's files untouched"
 
 if [ "$MODE" = package ]; then
-  in_root -r nemoria >/dev/null || fail "dpkg did not remove the package"
+  in_root -r nemoria || fail "dpkg did not remove the package"
   LEFT=$(find "$ROOT" -path "$ROOT/var" -prune -o -type f -print)
   [ -z "$LEFT" ] || fail "the removal left $LEFT"
   list_holds "$USERS" "$LINE" || fail "the removal lost the user's alarm"
