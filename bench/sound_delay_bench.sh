@@ -5,7 +5,8 @@
 # - previews: from the release of a click on the level's ＋ or － to the first sample at the sink,
 #   CLICKS clicks (default 20) 7 s apart (the output closed before each) and as many 1.5 s apart;
 # - alarms: from the alarm time (the tick of the first ring) to the first sample at the sink, for ALARMS
-#   daily alarms (default 20), one a minute, after a logon start;
+#   daily alarms (default 20), one a minute, after a logon start, beside a bare SDL client that rings
+#   the same way 30 s after each (bare_alarm); the p95 target is 1.2 x the bare client's;
 # - CPU of the program and of the server's processes over the 25 s before the first alarm (28 s to 3 s
 #   before), beside an SDL client that holds an output open the usual way (4,096 frames), measured
 #   alone on the same server in the same run.
@@ -36,6 +37,9 @@ summary() {
           p = int(NR * 0.95 + 0.999); if (p > NR) p = NR
           printf "median %.0f ms, p95 %.0f ms, max %.0f ms over %d sounds, %d missed\n", v[int((NR + 1) / 2)], v[p], v[NR], NR, missed }'
 }
+p95() { grep -v missed "$1" | sort -g | awk '{ v[NR] = $1 } END { p = int(NR * 0.95 + 0.999); if (p > NR) p = NR; print v[p] }'; }
+# The program's 95th percentile over the bare client's (target: at most 1.2).
+p95_ratio() { awk -v a="$(p95 "$1")" -v b="$(p95 "$2")" 'BEGIN { if (b > 0) printf "%.2f\n", a / b; else print "n/a" }'; }
 server_pids() { pgrep -P "$SERVER" | tr '\n' ' '; }
 # Records the sink into the onsets file from now on; a recorder's short latency keeps the null sink
 # rendering in short blocks, as a sound card's sink does.
@@ -138,17 +142,24 @@ run_on() {
     echo "$built on $server: the 25 s before an alarm: program $(percent $((c1 - c0)) 25000000000) %" \
       "+ server $(percent $((s1 - s0)) 25000000000) % of a core"
     start_recorder
+    # The reference in the same run: a bare SDL client ringing 30 s after each alarm, as the program does.
+    "$TOOLS/bare_alarm" $((first + 30)) "$ALARMS" 60 > "$dir/bare$n" &
+    bare=$!
     : > "$dir/alarms$n"
+    : > "$dir/bare_alarms$n"
     i=0
     while [ $i -lt "$ALARMS" ]; do
       at=$((first + 60 * i))
-      while [ "$(date +%s)" -lt $((at + 3)) ]; do sleep 0.5; done
+      while [ "$(date +%s)" -lt $((at + 33)) ]; do sleep 0.5; done
       delay_ms "$at" >> "$dir/alarms$n"
+      delay_ms $((at + 30)) >> "$dir/bare_alarms$n"
       i=$((i + 1))
     done
     kill "$pid" "$RECORDER"
-    wait "$pid" 2>/dev/null || true
+    wait "$pid" "$bare" 2>/dev/null || true
     echo "$built on $server: alarm, from its time:          $(summary "$dir/alarms$n")"
+    echo "bare SDL client on $server: alarm, from its time: $(summary "$dir/bare_alarms$n")"
+    echo "$built on $server: alarm p95 / bare p95: $(p95_ratio "$dir/alarms$n" "$dir/bare_alarms$n")"
   done
   kill "$SERVER"
   wait "$SERVER" 2>/dev/null || true

@@ -165,12 +165,13 @@ bool NeedsOwnTitleBar(Qt::WindowFlags wanted) {
 
 void UseOwnTitleBarWhereNeeded(QWidget* window) {
     const QVariant kept = window->property(kWantedButtons);
-    const Qt::WindowFlags wanted = kept.isValid() ? Qt::WindowFlags(kept.toInt()) : window->windowFlags() & kButtonHints;
+    const Qt::WindowFlags wanted =
+        kept.isValid() ? Qt::WindowFlags::fromInt(kept.toInt()) : window->windowFlags() & kButtonHints;
     if (!NeedsOwnTitleBar(wanted))
         return;
     // Qt drops the frameless hint of a window that asks for any title-bar button, so the bar takes the
     // buttons over.
-    window->setProperty(kWantedButtons, int(wanted));
+    window->setProperty(kWantedButtons, wanted.toInt());
     window->setWindowFlags((window->windowFlags() & ~kButtonHints) | Qt::FramelessWindowHint);
     const bool fixedSize = window->minimumSize() == window->maximumSize();
     if (window->layout()) {
@@ -196,5 +197,5 @@ bool HasOwnTitleBar(const QWidget* window) {
 }
 
 Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
-    return Qt::WindowFlags(window->property(kWantedButtons).toInt());
+    return Qt::WindowFlags::fromInt(window->property(kWantedButtons).toInt());
 }

@@ -98,8 +98,10 @@ class ClassicBox : public QDialog {
 public:
     ClassicBox(QWidget* owner, const QString& text, unsigned style) : QDialog(owner) {
         setWindowTitle(QString::fromUtf16(kProductName));
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                       ((style & MB_TOPMOST) ? Qt::WindowStaysOnTopHint : Qt::Widget));
+        Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        if (style & MB_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+        setWindowFlags(flags);
         FOkCancel = (style & MB_OKCANCEL) != 0;
         const qreal ratio = owner ? owner->devicePixelRatioF() : qApp->devicePixelRatio();
 

@@ -10,7 +10,8 @@
 #   and allows no maximise, resize or close; the minimise its window menu offers anyway brings the
 #   alarm straight back;
 # - a restart of plasmashell, then a left click on the icon, found by its name on the accessibility
-#   bus, brings the window back.
+#   bus, brings the window back;
+# - the About box and the list window open centred as a whole.
 set -eu
 BUILT="$1"
 RUNS="${2:-1}"
@@ -102,6 +103,10 @@ start_shell
 click_panel_icon "$SHELL_PID"
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "after a restart of plasmashell a click on the icon did nothing"
 pass "after a restart of plasmashell a left click on the icon brings the window back"
+
+# The About box and the list window, each centred as a whole on the work area the panel leaves.
+about_box_and_list_window_centred "$MAIN"
+pass "the About box and the list window open centred on Plasma"
 xdotool windowactivate --sync "$MAIN" key alt+f x
 wait_exit "$RUNNING" 0 || fail "Exit did not end the program"
 echo "e2e plasma: all passed"
