@@ -75,7 +75,7 @@ void TForm3::CreateControls() {
     SoundFailureLabel->setStyleSheet(darkStyle ? QStringLiteral("color: #ff8a80;") : QStringLiteral("color: #b71c1c;"));
     // It appears at the first ring, after a screen reader read the window: アラーム停止, which has the
     // focus while the alarm rings, tells it.
-    TellWhileShown(SoundFailureLabel, {Button1});
+    TellWhileShown(SoundFailureLabel, Button1);
     if (!FText.isEmpty())
         ShowText();
     connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
@@ -288,7 +288,7 @@ void TForm3::PrepareToRing() {
     if (!testAttribute(Qt::WA_WState_Created))
         create();
     if (FRingTicks != 0 && !FRingSound.IsNull())
-        SoundChannel::Instance().PrepareOutput(kPrepareAheadMs + kLeadMs + kPreparedMarginMs);
+        SoundChannel::Instance().PrepareOutput(kPrepareAheadMs + kLeadMs + kPreparedMarginMs, FRingSound);
 }
 
 bool TForm3::AlarmTimeHasCome(TDateTime now) {

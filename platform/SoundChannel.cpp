@@ -180,17 +180,21 @@ bool SoundChannel::OpenOn(const char* driver) {
     return true;
 }
 
-void SoundChannel::PrepareOutput(qint64 forMs) {
+void SoundChannel::PrepareOutput(qint64 forMs, const SoundSource& ringing) {
     if (Recorded(SoundRequest::Prepare, {}))
         return;
     FPreparedUntil = StillPrepared() ? std::max(FPreparedUntil, NowMs() + forMs) : NowMs() + forMs;
     if (!FQuietTimer || !FQuietTimer->isActive() || FQuietTimer->remainingTime() < forMs)
         StartQuietTimer(forMs);
-    if (FAudioStarted || (FFailedAt != 0 && !Passed(FFailedAt, kRetryAfterFailureMs)) || !StartSdl())
-        return;
-    for (const QByteArray& driver : DriverOrder())
-        if (StartDriver(driver.constData()))
-            return;
+    if (!FAudioStarted && (FFailedAt == 0 || Passed(FFailedAt, kRetryAfterFailureMs)) && StartSdl()) {
+        for (const QByteArray& driver : DriverOrder())
+            if (StartDriver(driver.constData()))
+                break;
+    }
+    if (FAudioStarted && FDevice == 0 && !ringing.IsNull()) {
+        ConvertFor(WantedOutput());
+        Converted(ringing);
+    }
 }
 
 // Within the time asked by PrepareOutput; a clock set back by more than that ends it.
@@ -200,16 +204,32 @@ bool SoundChannel::StillPrepared() const {
 }
 
 // Opens the device paused: the first callback after the sound is set already carries it.
-bool SoundChannel::OpenDevice() {
-    SDL_AudioSpec wanted{};
-    // The output's own rate where the system tells it: a sound server then mixes the stream as it is,
-    // instead of resampling it while it plays. The sounds are converted once, here.
+// The output's own rate where the system tells it: a sound server then mixes the stream as it is,
+// instead of resampling it while it plays. The sounds are converted once, for it.
+SoundChannel::Output SoundChannel::WantedOutput() const {
     SDL_AudioSpec output{};
     char* outputName = nullptr;
-    wanted.freq = FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
+    const int rate = FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
     FSdl->SDL_free(outputName);
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
+    return {AUDIO_S16SYS, 2, rate};
+}
+
+void SoundChannel::ConvertFor(const Output& output) {
+    if (output.Format != FFormat || output.Channels != FChannels || output.Rate != FRate) {
+        FResourceCache.clear();
+        FImageCache.clear();
+    }
+    FFormat = output.Format;
+    FChannels = output.Channels;
+    FRate = output.Rate;
+}
+
+bool SoundChannel::OpenDevice() {
+    const Output output = WantedOutput();
+    SDL_AudioSpec wanted{};
+    wanted.freq = output.Rate;
+    wanted.format = static_cast<SDL_AudioFormat>(output.Format);
+    wanted.channels = static_cast<Uint8>(output.Channels);
     wanted.samples = kBufferFrames;
     wanted.callback = &SoundChannel::FillBuffer;
     wanted.userdata = this;
@@ -219,13 +239,7 @@ bool SoundChannel::OpenDevice() {
         return false;
     FPaused = true;
     // A device of another format needs the sounds converted anew.
-    if (obtained.format != FFormat || obtained.channels != FChannels || obtained.freq != FRate) {
-        FResourceCache.clear();
-        FImageCache.clear();
-    }
-    FFormat = obtained.format;
-    FChannels = obtained.channels;
-    FRate = obtained.freq;
+    ConvertFor({obtained.format, obtained.channels, obtained.freq});
     FSilence = obtained.silence;
     FCurrent = nullptr;
     FFading = nullptr;
@@ -299,6 +313,15 @@ std::vector<quint8> SoundChannel::ConvertForTest(const QByteArray& image, int ra
     if (!wav || !StartSdl())
         return {};
     return ConvertSamples(*FSdl, *wav, AUDIO_S16SYS, 2, rate);
+}
+
+bool SoundChannel::HasConvertedForTest(const SoundSource& source) const {
+    if (source.Image) {
+        const auto found = FImageCache.find(source.Image);
+        return found != FImageCache.end() && !found->second.empty();
+    }
+    const auto found = FResourceCache.find(source.ResourceName);
+    return found != FResourceCache.end() && !found->second.empty();
 }
 
 bool SoundChannel::Recorded(SoundRequest::Kind request, const SoundSource& source) {

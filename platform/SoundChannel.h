@@ -73,8 +73,10 @@ public:
     // ring only opens the stream. Starting a driver takes from ten milliseconds on a quiet machine to a
     // hundred on a busy one (PipeWire's: its library, its configuration, the server's first answers),
     // which the first ring would otherwise wait for. The driver is ended again at the first quiet
-    // check after forMs if nothing was played.
-    void PrepareOutput(qint64 forMs);
+    // check after forMs if nothing was played. The sound that will ring is converted now, for the
+    // output as the system describes it, so that the first ring does not convert it while the opened
+    // output already plays silence ahead of it.
+    void PrepareOutput(qint64 forMs, const SoundSource& ringing = {});
     // The steady clock's time when the first sample of the latest sound went to the device; zero before.
     std::chrono::steady_clock::time_point FirstSampleTime();
 
@@ -89,6 +91,8 @@ public:
     void SetDriversForTest(QList<QByteArray> drivers) { FDriversForTest = std::move(drivers); }
     // Test seam: a WAV image as the channel converts it for a 16-bit stereo output at that rate.
     std::vector<quint8> ConvertForTest(const QByteArray& image, int rate);
+    // Whether the sound is ready for the output, converted.
+    bool HasConvertedForTest(const SoundSource& source) const;
 
 private:
     // Opens the output unless it is open; after a failure only once a few seconds have passed.
@@ -104,6 +108,16 @@ private:
     void StartQuietTimer(qint64 afterMs = 0);
     bool OpenOn(const char* driver);
     bool OpenDevice();
+    // An output's samples: SDL's format, channels, rate.
+    struct Output {
+        int Format = 0;
+        int Channels = 0;
+        int Rate = 0;
+    };
+    // The output the sounds are made for: the system's default rate, 16-bit stereo.
+    Output WantedOutput() const;
+    // The sounds are converted for this output from now on; those made for another are dropped.
+    void ConvertFor(const Output& output);
     void CloseOutput();
     bool OutputLost();
     bool AudibleSoundPlays();

@@ -82,10 +82,9 @@ void TellComboBoxChanges(QComboBox* combo) {
     });
 }
 
-void TellWhileShown(QLabel* notice, const QList<QWidget*>& controls) {
-    const auto tell = [notice, controls](bool shown) {
-        for (QWidget* control : controls)
-            control->setAccessibleDescription(shown ? SpokenText(notice->text()) : QString());
+void TellWhileShown(QLabel* notice, QWidget* control) {
+    const auto tell = [notice, control](bool shown) {
+        control->setAccessibleDescription(shown ? SpokenText(notice->text()) : QString());
     };
     notice->installEventFilter(new ShownWatcher(notice, tell));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAccessible>
-#include <QList>
 
 class QComboBox;
 class QLabel;
@@ -32,6 +31,6 @@ void TellComboBoxChanges(QComboBox* combo);
 
 // Tells a screen reader a notice that appears in a window after the window was presented (a reader
 // reads a window's labels only as it opens): while the notice is shown, its text is the description
-// of the window's controls, which a reader says at once of the control it is on, and whenever it comes
-// to one of them.
-void TellWhileShown(QLabel* notice, const QList<QWidget*>& controls);
+// of the control that has the focus then, which a reader says at once, and again whenever it comes
+// back to it.
+void TellWhileShown(QLabel* notice, QWidget* control);

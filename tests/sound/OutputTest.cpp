@@ -24,7 +24,8 @@ protected:
     }
 
     void ReplaySilence() { FChannel.PlayNoStop({QString(), &FSilence}); }
-    void PlayLevel5() { FChannel.Play({QStringLiteral("ALARM_SOUND_LEVEL5"), nullptr}); }
+    static SoundSource Level5() { return {QStringLiteral("ALARM_SOUND_LEVEL5"), nullptr}; }
+    void PlayLevel5() { FChannel.Play(Level5()); }
 
     QByteArray FSilence;
     SoundChannel FChannel;
@@ -124,4 +125,17 @@ TEST_F(SoundChannelOutput, ADriverStartedAheadOfAnAlarmWaitsForItsRingOrItsTime)
     Clock::AdvanceForTest(-3'600'000);
     FChannel.CloseWhenQuiet();
     EXPECT_FALSE(FChannel.DriverStarted());
+}
+
+// The sound that will ring is converted ahead with the driver, for the output the system describes,
+// and is still ready when the ring opens that output: the first ring converts nothing while the
+// opened output already plays silence ahead of it.
+TEST_F(SoundChannelOutput, TheRingingSoundIsConvertedAheadOfItsAlarm) {
+    FChannel.PrepareOutput(40'000, Level5());
+    ASSERT_TRUE(FChannel.DriverStarted());
+    EXPECT_FALSE(FChannel.IsOpen());
+    EXPECT_TRUE(FChannel.HasConvertedForTest(Level5()));
+    PlayLevel5();
+    EXPECT_TRUE(FChannel.IsPlaying());
+    EXPECT_TRUE(FChannel.HasConvertedForTest(Level5())) << "the open dropped the sound made ahead";
 }
