@@ -6,7 +6,6 @@
 #include "platform/desktop/ScreenCentre.h"
 #include "resources/Version.h"
 
-
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {

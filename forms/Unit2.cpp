@@ -10,7 +10,6 @@
 #include "platform/widgets/Application.h"
 #include "storage/AlarmRow.h"
 
-
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2(QWidget* owner) : QDialog(owner) {

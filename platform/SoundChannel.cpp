@@ -209,7 +209,8 @@ bool SoundChannel::StillPrepared() const {
 SoundChannel::Output SoundChannel::WantedOutput() const {
     SDL_AudioSpec output{};
     char* outputName = nullptr;
-    const int rate = FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
+    const int rate =
+        FSdl->SDL_GetDefaultAudioInfo(&outputName, &output, 0) == 0 && output.freq > 0 ? output.freq : 48'000;
     FSdl->SDL_free(outputName);
     return {AUDIO_S16SYS, 2, rate};
 }

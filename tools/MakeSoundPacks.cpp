@@ -119,7 +119,8 @@ std::function<double(double)> AsLoudAsTheBuiltInSound(const Pack& pack) {
         return [faded, loudest, gain](double t) { return Limit(gain * faded(t) / loudest) / Limit(gain); };
     };
     const double amplitude = WavWriter::LevelPeak(10) / 32768.0;
-    const double builtIn = Loudness::Ringing(Ring(BuiltInBeeps::kFrames, amplitude, BuiltInBeeps::Wave), WavWriter::kRate);
+    const double builtIn =
+        Loudness::Ringing(Ring(BuiltInBeeps::kFrames, amplitude, BuiltInBeeps::Wave), WavWriter::kRate);
     // Within a decibel of it: as little limiting as that takes, for the pack's own sound.
     const double target = builtIn - kBelowTheBuiltInDb;
     const auto loudness = [&](double gain) {

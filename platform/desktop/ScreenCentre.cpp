@@ -20,11 +20,10 @@ constexpr int kFrameExtentsTries = 25;
 constexpr std::chrono::milliseconds kFrameExtentsPause{2};
 
 bool ManagerOffers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature) {
-    const auto supported =
-        TakeReply(xcb_get_property_reply(connection,
-                                         xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTED"),
-                                                          XCB_ATOM_ATOM, 0, 4096),
-                                         nullptr));
+    const auto supported = TakeReply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, InternAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
     if (!supported)
         return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
