@@ -14,8 +14,8 @@
 
 namespace {
 
-// The window manager answers a request as it handles it, within a few round trips; a manager that
-// does not answer costs no more than this at a window's first showing.
+// The window manager answers a request as it handles it, within a few round trips; one that offers the
+// request and does not answer costs no more than this (50 ms) each time the window is shown.
 constexpr int kFrameExtentsTries = 25;
 constexpr std::chrono::milliseconds kFrameExtentsPause{2};
 
@@ -70,8 +70,8 @@ void CentreOnScreen(QWidget* window) {
     const QMargins frame = FrameTheManagerWillDraw(window);
     const QSize whole = window->size().grownBy(frame);
     const QPoint frameTopLeft = screen->availableGeometry().center() - QRect(QPoint(), whole).center();
-    // The client area's place: Qt reads a window's position as the frame's or the client area's
-    // depending on whether it knows the frame yet.
+    // Placed by its client area: Qt reads a window's position (move) as the frame's or the client
+    // area's depending on whether it knows the frame yet.
     window->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), window->size()));
 }
 
