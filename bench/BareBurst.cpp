@@ -6,7 +6,7 @@
 // floor that no program can beat under that window manager.
 //   bare_burst TITLE COUNT DUE_UNIX_MS [ASKED_FILE PROGRAM_DUE_UNIX_MS]
 // Exits three seconds after mapping them.
-#include "bench/XcbTools.h"
+#include "tools/XcbTools.h"
 
 #include <algorithm>
 #include <chrono>

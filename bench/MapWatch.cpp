@@ -8,7 +8,7 @@
 // A map is stamped the moment its event is read, by a thread that does nothing else. Its title is
 // looked up afterwards by a second thread on a second connection: a lookup is a round trip, and maps
 // that arrived meanwhile would otherwise wait in the queue and be stamped late, all together.
-#include "bench/XcbTools.h"
+#include "tools/XcbTools.h"
 
 #include <poll.h>
 

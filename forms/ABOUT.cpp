@@ -1,9 +1,9 @@
 #include "forms/ABOUT.h"
 
 #include "forms/MenuImages.h"
-#include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/ScreenCentre.h"
+#include "platform/widgets/WindowRole.h"
 #include "resources/Version.h"
 
 TAboutBox* AboutBox = nullptr;

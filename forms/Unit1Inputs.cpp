@@ -4,8 +4,8 @@
 #include "forms/Unit1.h"
 
 #include "platform/Integer.h"
-#include "platform/desktop/AccessibleRole.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ReaderAnnouncements.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,12 +6,13 @@
 #include "forms/Unit2.h"
 #include "platform/Clock.h"
 #include "platform/Integer.h"
-#include "platform/desktop/AccessibleRole.h"
 #include "platform/desktop/DesktopNotification.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/WindowFront.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ReaderAnnouncements.h"
 #include "platform/widgets/UnseenWindowGuard.h"
+#include "platform/widgets/WindowRole.h"
 #include "storage/AlarmRow.h"
 
 #include <QApplication>

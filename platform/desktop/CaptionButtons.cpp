@@ -1,8 +1,8 @@
 #include "platform/desktop/CaptionButtons.h"
 
-#include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/X11Connection.h"
 
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
@@ -24,15 +24,36 @@ constexpr uint32_t kDecorationMenu = 1u << 4;
 constexpr uint32_t kDecorationMinimise = 1u << 5;
 constexpr uint32_t kDecorationMaximise = 1u << 6;
 
+constexpr Qt::WindowFlags kButtonHints =
+    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+constexpr Qt::WindowFlags kCaptionHints = kButtonHints | Qt::WindowSystemMenuHint;
+// The caption buttons a window asked for before a title bar of its own took them over.
+constexpr char kTakenOverButtons[] = "nemoriaTakenOverCaptionButtons";
+
 } // namespace
+
+Qt::WindowFlags WantedCaptionButtons(const QWidget* window) {
+    const QVariant taken = window->property(kTakenOverButtons);
+    return taken.isValid() ? Qt::WindowFlags::fromInt(taken.toInt()) : window->windowFlags() & kCaptionHints;
+}
+
+void TakeOverCaptionButtons(QWidget* window) {
+    window->setProperty(kTakenOverButtons, WantedCaptionButtons(window).toInt());
+    window->setWindowFlags((window->windowFlags() & ~kButtonHints) | Qt::FramelessWindowHint);
+}
+
+bool CaptionButtonsTakenOver(const QWidget* window) {
+    return window->property(kTakenOverButtons).isValid();
+}
 
 void ShowOnlyItsCaptionButtons(QWidget* window) {
     // A window with a title bar of its own asks the manager for no decoration at all, and for the
     // functions of the buttons on its bar.
-    const bool ownTitleBar = HasOwnTitleBar(window);
-    const Qt::WindowFlags flags = ownTitleBar ? OwnTitleBarButtons(window) : window->windowFlags();
+    const bool ownTitleBar = CaptionButtonsTakenOver(window);
+    const Qt::WindowFlags flags = WantedCaptionButtons(window);
     const Qt::WindowType type = window->windowType();
-    if ((type != Qt::Window && type != Qt::Dialog) || (!ownTitleBar && (flags & Qt::FramelessWindowHint)))
+    if ((type != Qt::Window && type != Qt::Dialog) ||
+        (!ownTitleBar && (window->windowFlags() & Qt::FramelessWindowHint)))
         return;
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))

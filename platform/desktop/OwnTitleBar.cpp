@@ -1,5 +1,6 @@
 #include "platform/desktop/OwnTitleBar.h"
 
+#include "platform/desktop/CaptionButtons.h"
 #include "platform/desktop/X11Connection.h"
 
 #include <QApplication>
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int kBarHeight = 28;
 constexpr int kIconSize = 16;
-// The title-bar buttons the window asked for before the bar took them over: a window whose controls
-// are built again gets its bar again, with the same buttons. Only these: its other flags are its own
-// to change meanwhile (whether it takes the focus).
-constexpr char kWantedButtons[] = "nemoriaOwnTitleBarButtons";
-constexpr Qt::WindowFlags kButtonHints =
-    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
 
 class TitleBar : public QWidget {
 public:
@@ -165,15 +160,11 @@ bool NeedsOwnTitleBar(Qt::WindowFlags wanted) {
 } // namespace
 
 void UseOwnTitleBarWhereNeeded(QWidget* window) {
-    const QVariant kept = window->property(kWantedButtons);
-    const Qt::WindowFlags wanted =
-        kept.isValid() ? Qt::WindowFlags::fromInt(kept.toInt()) : window->windowFlags() & kButtonHints;
+    // A window whose controls are built again gets its bar again, with the same buttons.
+    const Qt::WindowFlags wanted = WantedCaptionButtons(window);
     if (!NeedsOwnTitleBar(wanted))
         return;
-    // Qt drops the frameless hint of a window that asks for any title-bar button, so the bar takes the
-    // buttons over.
-    window->setProperty(kWantedButtons, wanted.toInt());
-    window->setWindowFlags((window->windowFlags() & ~kButtonHints) | Qt::FramelessWindowHint);
+    TakeOverCaptionButtons(window);
     const bool fixedSize = window->minimumSize() == window->maximumSize();
     if (window->layout()) {
         // A laid-out window keeps its layout below the bar.
@@ -191,12 +182,4 @@ void UseOwnTitleBarWhereNeeded(QWidget* window) {
         window->setFixedSize(window->width(), window->height() + kBarHeight);
     new TitleBar(window, wanted);
     new WindowBorder(window);
-}
-
-bool HasOwnTitleBar(const QWidget* window) {
-    return window->property(kWantedButtons).isValid();
-}
-
-Qt::WindowFlags OwnTitleBarButtons(const QWidget* window) {
-    return Qt::WindowFlags::fromInt(window->property(kWantedButtons).toInt());
 }

@@ -14,14 +14,9 @@ class QWidget;
 //   it under the managers that add one whatever its hints say: openbox (it draws minimise, maximise
 //   and close on every window with a title bar), KWin (it offers minimise on every window the keyboard
 //   can switch to; the window types it spares are never given the focus). The manager then draws a
-//   plain window, with no button and no title-bar menu of its own. The main window, which minimises into the tray, keeps
-//   the manager's title bar (openbox draws a maximise on it that does nothing, as on every window of a
-//   fixed size, whatever the program).
+//   plain window, with no button and no title-bar menu of its own. The main window, which minimises into the tray,
+//   keeps the manager's title bar (openbox draws a maximise on it that does nothing, as on every window of a fixed
+//   size, whatever the program).
 // Call once the window's flags, size and controls are set, before it is shown, and again whenever its
 // controls are built anew; the window grows by the bar's height. Elsewhere it does nothing.
 void UseOwnTitleBarWhereNeeded(QWidget* window);
-
-// Whether the window draws a title bar of its own, and the buttons on it (its minimise, maximise and
-// close hints as it asked for them before the bar took them over).
-bool HasOwnTitleBar(const QWidget* window);
-Qt::WindowFlags OwnTitleBarButtons(const QWidget* window);

@@ -1,8 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/Exception.h"
-#include "platform/desktop/CaptionButtons.h"
-#include "platform/desktop/DesktopFileName.h"
+#include "platform/desktop/WindowManagerHints.h"
 #include "platform/desktop/X11Connection.h"
 #include "platform/widgets/InputPolicy.h"
 #include "platform/widgets/MessageBox.h"
@@ -45,18 +44,11 @@ std::function<void()> ShowingErrors(QWidget* owner, std::function<void()> handle
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     InputPolicy::Instance().Install();
+    WindowManagerHints::Install();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
-        // Every window of the program, as its native window is made, before the window manager maps it.
-        if (event->type() == QEvent::WinIdChange && receiver->isWidgetType() &&
-            static_cast<QWidget*>(receiver)->isWindow())
-            NameDesktopFile(static_cast<QWidget*>(receiver));
-        // As every window is shown, before it is mapped: Qt writes its own hints when it (re)makes the
-        // native window.
-        if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
-            ShowOnlyItsCaptionButtons(static_cast<QWidget*>(receiver));
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ShowException(MessageOf(e), WindowOf(receiver));

@@ -8,7 +8,8 @@
 // like the classic form library, it shows the exception's message in the standard error box and the
 // event loop goes on with the next event. The box blocks the window whose handler failed until it is
 // answered, so that the fault cannot be repeated under it. The person's keys and clicks go through the
-// program's input rules (InputPolicy) first.
+// program's input rules (InputPolicy) first, and every window's hints to the window manager are
+// written as it is made and shown (WindowManagerHints).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

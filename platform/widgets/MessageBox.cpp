@@ -1,11 +1,12 @@
 #include "platform/widgets/MessageBox.h"
 
 #include "platform/ProductName.h"
-#include "platform/desktop/AccessibleRole.h"
+#include "platform/SpokenText.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/InputPolicy.h"
 #include "platform/widgets/UnseenWindowGuard.h"
+#include "platform/widgets/WindowRole.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,7 +4,7 @@
 // machine, where a shell loop of X tools falls seconds behind.
 //   window_captures TITLE TIMEOUT_SECONDS
 // Prints "ready" once it is connected, then captures until killed or until the timeout.
-#include "bench/XcbTools.h"
+#include "tools/XcbTools.h"
 
 #include <cstdio>
 #include <optional>

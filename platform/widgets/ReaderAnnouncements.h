@@ -1,21 +1,10 @@
 #pragma once
 
-#include <QAccessible>
-
 class QComboBox;
 class QLabel;
 class QWidget;
 
-// Gives a window the role a screen reader announces it by, in place of the one its class has: a message
-// box or an alarm is an alert, whose text a screen reader speaks when it opens, not a plain dialog of
-// which only the title and the focused button are read; a window that appears without the focus is a
-// notification, which a reader speaks as it appears. Set it before the window is first shown; it may
-// change later.
-void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
-
-// The text as a screen reader should be told it: without the invisible joiners that keep quoted names
-// from breaking across lines on screen.
-QString SpokenText(const QString& text);
+// What a screen reader is told of a window's controls beyond what Qt tells it.
 
 // Names every group box inside the window after its own title. Qt names a widget inside a group box
 // after that group's title, and a group box is a widget like any other: a group inside a group is

@@ -1,7 +1,9 @@
-#include "platform/desktop/AccessibleRole.h"
+#include "platform/widgets/ReaderAnnouncements.h"
+
+#include "platform/SpokenText.h"
 
 #include <QAbstractItemView>
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -11,25 +13,6 @@
 #include <functional>
 
 namespace {
-
-constexpr char kRoleProperty[] = "nemoriaAccessibleRole";
-
-// The role is read each time it is asked for: a window may change it while it lives (an alarm shown
-// at the login, then popped up).
-class WidgetWithOwnRole : public QAccessibleWidget {
-public:
-    explicit WidgetWithOwnRole(QWidget* widget) : QAccessibleWidget(widget) {}
-
-    QAccessible::Role role() const override {
-        return static_cast<QAccessible::Role>(widget()->property(kRoleProperty).toInt());
-    }
-};
-
-QAccessibleInterface* WithOwnRole(const QString&, QObject* object) {
-    if (!object || !object->isWidgetType() || !object->property(kRoleProperty).isValid())
-        return nullptr;
-    return new WidgetWithOwnRole(static_cast<QWidget*>(object));
-}
 
 // Calls back when a widget is shown or hidden.
 class ShownWatcher : public QObject {
@@ -48,19 +31,6 @@ private:
 };
 
 } // namespace
-
-void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
-    static const bool installed = [] {
-        QAccessible::installFactory(&WithOwnRole);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    widget->setProperty(kRoleProperty, int(role));
-}
-
-QString SpokenText(const QString& text) {
-    return QString(text).remove(QChar(0x2060));
-}
 
 void NameGroupsAfterTheirTitles(QWidget* window) {
     for (QGroupBox* group : window->findChildren<QGroupBox*>())
