@@ -4,8 +4,6 @@
 #include "forms/Unit3.h"
 #include "platform/Pause.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kSettleMs = 500;     // before the first step: the login's own windows come up
@@ -14,9 +12,9 @@ constexpr int kBeforeTrayMs = 250; // after the last one, before the main window
 } // namespace
 
 LogonResume::LogonResume(TForm1* form) : QObject(form), FForm(form) {
-    const qsizetype stored = std::min<qsizetype>(form->FAlarmLines.size(), form->FAlarmCount);
-    for (qsizetype i = 0; i < stored; ++i)
-        FRestored << form->FNotifiers[size_t(i)];
+    for (TForm3* notifier : form->FNotifiers)
+        if (notifier->IsStored())
+            FRestored << notifier;
 }
 
 void LogonResume::After(int milliseconds, std::function<void()> step) {

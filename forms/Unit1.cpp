@@ -47,7 +47,6 @@ TForm1::TForm1(QWidget* owner) : QMainWindow(owner) {
     FResumeAtLogon = CheckLogonStart();
     SetupSounds(FSounds);
 
-    FAlarmCount = 0;
     FAlarmLines.clear();
     if (!QFile::exists(WorkFiles::AlarmList()))
         RaiseFatalStartupError();
@@ -118,8 +117,7 @@ void TForm1::RestoreStoredAlarms() {
         const SoundSource sound = alarm.VolumeLevel == 0 ? SoundSource() : FSounds.Sources[alarm.VolumeLevel];
         auto* notifier = new TForm3();
         FNotifiers.push_back(notifier);
-        ++FAlarmCount;
-        notifier->SetupAlarm(FAlarmCount - 1, FAlarmKind, alarm.Text, sound, FRingSeconds, FSounds.UseBuiltInSounds,
+        notifier->SetupAlarm(AlarmCount() - 1, FAlarmKind, alarm.Text, sound, FRingSeconds, FSounds.UseBuiltInSounds,
                              FAlarmDateTime);
     }
     SaveAlarmList(FAlarmLines);
@@ -134,13 +132,6 @@ void TForm1::CreateSilentNotifier() {
     FSilentNotifier->SetSilentSound(FSounds.UseBuiltInSounds, FSounds.Sources[0]);
     if (!FResumeAtLogon)
         FSilentNotifier->Arm();
-}
-
-QString TForm1::GetAlarmListText() const {
-    QString text;
-    for (const QString& line : FAlarmLines)
-        text += line + QStringLiteral("\r\n");
-    return text;
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -188,7 +179,6 @@ void TForm1::FormDestroy() {
     for (TForm3* notifier : FNotifiers)
         delete notifier;
     FNotifiers.clear();
-    FAlarmCount = 0;
     delete std::exchange(FSilentNotifier, nullptr);
     delete std::exchange(FPreviewNotifier, nullptr);
 }

@@ -16,8 +16,9 @@ class QMenu;
 class TForm3;
 class TrayIcon;
 
-// The main window, where alarms are set up, and the owner of the program's run-time state: the
-// stored lines, one notifier per alarm (position i is alarm i and list row i + 1), the sounds.
+// The main window, where alarms are set up, and the owner of the program's run-time state: one notifier
+// per alarm (position i is alarm i and list row i + 1), the stored lines (one per stored alarm, in the
+// order of their notifiers), the sounds. The list window's rows only show them.
 class TForm1 : public QMainWindow, public Ui::TForm1 {
     Q_OBJECT
 public:
@@ -29,13 +30,14 @@ public:
     explicit TForm1(QWidget* owner = nullptr);
     ~TForm1() override;
 
-    // The stored lines as one text, each line followed by CR LF.
-    QString GetAlarmListText() const;
+    int AlarmCount() const { return int(FNotifiers.size()); }
 
     // Removes alarm index everywhere (notifier, later indexes, stored line and file, autostart entry
     // with the last stored line, list row); -1 releases the Confirm preview only. A file that cannot
     // be written throws Exception before anything changed: the alarm stays, as the file keeps it.
     void RemoveAlarm(int index);
+    // The position of alarm index's line among the stored lines; -1 for an alarm that is not stored.
+    int StoredLineOf(int index) const;
     // Stops the notifier of alarm index, and ends the wait of a closed daily or weekday alarm.
     void AbortNotifier(int index);
 
@@ -45,7 +47,6 @@ public:
     bool FLevelChanged = false;
     bool FClosingByProgram = false;
     AlarmKind FAlarmKind = akOnce;
-    int FAlarmCount = 0;
     int FRingSeconds = 0;
     std::vector<TForm3*> FNotifiers;
     TDateTime FAlarmDateTime = 0;

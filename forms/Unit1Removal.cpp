@@ -5,8 +5,9 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "storage/AlarmListFile.h"
-#include "storage/AlarmRow.h"
 #include "storage/LogonShortcut.h"
+
+#include <algorithm>
 
 // The file is rewritten first: when it cannot be (a full disk), the error leaves here before anything
 // else changed, so the alarm the file still holds also stays in the program, its row and its window,
@@ -16,12 +17,7 @@ void TForm1::RemoveAlarm(int index) {
         std::exchange(FPreviewNotifier, nullptr)->Release();
         return;
     }
-    StringGrid* grid = Form2->StringGrid1;
-    const bool stored = IsStoredAlarmRow(grid->Cells(0, index + 1));
-    if (stored) {
-        int line = 0;
-        for (int row = 1; row <= index; ++row)
-            line += IsStoredAlarmRow(grid->Cells(0, row)) ? 1 : 0;
+    if (const int line = StoredLineOf(index); line >= 0) {
         QStringList remaining = FAlarmLines;
         remaining.removeAt(line);
         SaveAlarmList(remaining);
@@ -31,11 +27,11 @@ void TForm1::RemoveAlarm(int index) {
     }
 
     FNotifiers[size_t(index)]->Release();
-    for (int i = index + 1; i < FAlarmCount; ++i)
+    for (int i = index + 1; i < AlarmCount(); ++i)
         FNotifiers[size_t(i)]->SetIndex(i - 1);
     FNotifiers.erase(FNotifiers.begin() + index);
-    --FAlarmCount;
 
+    StringGrid* grid = Form2->StringGrid1;
     const int rowCount = grid->RowCount();
     for (int row = index + 1; row <= rowCount - 2; ++row)
         for (int column = 0; column < grid->columnCount(); ++column)
@@ -47,6 +43,13 @@ void TForm1::RemoveAlarm(int index) {
         Form2->Button1->setEnabled(false);
         SetDeleteAllEnabled(false);
     }
+}
+
+int TForm1::StoredLineOf(int index) const {
+    if (!FNotifiers[size_t(index)]->IsStored())
+        return -1;
+    return int(std::count_if(FNotifiers.begin(), FNotifiers.begin() + index,
+                             [](const TForm3* notifier) { return notifier->IsStored(); }));
 }
 
 void TForm1::AbortNotifier(int index) {
@@ -62,11 +65,10 @@ void TForm1::D1Click() {
     // The emptied file first: when it cannot be written, every alarm stays as the file keeps it.
     SaveAlarmList({});
     FAlarmLines.clear();
-    for (int i = 0; i < FAlarmCount; ++i) {
+    for (int i = 0; i < AlarmCount(); ++i) {
         AbortNotifier(i);
         FNotifiers[size_t(i)]->Release();
     }
-    FAlarmCount = 0;
     FNotifiers.clear();
     StringGrid* grid = Form2->StringGrid1;
     grid->SetRowCount(2);

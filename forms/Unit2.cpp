@@ -4,7 +4,6 @@
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
 #include "platform/DelimitedText.h"
-#include "platform/TextFile.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/ScreenCentre.h"
 #include "platform/widgets/Application.h"
@@ -22,7 +21,7 @@ TForm2::TForm2(QWidget* owner) : QDialog(owner) {
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 
     StringGrid1->SetColumns(AlarmColumnTitles(), {180, 168, 72, 84, 264});
-    const QStringList lines = SplitTextLines(Form1->GetAlarmListText());
+    const QStringList& lines = Form1->FAlarmLines;
     for (int line = 0; line < lines.size(); ++line) {
         if (line == 0)
             Button1->setEnabled(true);

@@ -54,6 +54,8 @@ public:
     void SetTimerStart(TDateTime start);
     void SetIndex(int index);
     AlarmKind GetKind() const { return FKind; }
+    // Whether the alarm has a line in the stored list (a daily, weekday or on-date alarm).
+    bool IsStored() const { return IsStoredKind(FKind); }
     void RequestAbort();
     // Takes back an abort whose removal failed: the alarm goes on (its timer as it was).
     void UndoAbort(bool timerWasEnabled);

@@ -54,7 +54,3 @@ AlarmRowCells AlarmRowFromLine(const QStringList& fields) {
     return AlarmRowCells{FormatDateTime(ClockPattern(kind), StrToDateTime(fields.value(1))), QString()} +
            RingingCells(fields.value(2), fields.value(3)) + AlarmRowCells{oneLine};
 }
-
-bool IsStoredAlarmRow(const QString& column0) {
-    return !column0.isEmpty() && column0.mid(7, 2) != u"今回";
-}

@@ -17,8 +17,5 @@ AlarmRowCells FormatAlarmRow(AlarmKind kind, TDateTime alarmTime, int ringSecond
 // The row of a stored alarm from the fields of its line. Throws Exception when field 1 is no date-time.
 AlarmRowCells AlarmRowFromLine(const QStringList& fields);
 
-// True for the row of a daily, weekday or on-date alarm, told by the text of its first column.
-bool IsStoredAlarmRow(const QString& column0);
-
 // "%.2d分%.2d秒" of a timer's duration, with the hours counted as minutes.
 QString FormatTimerDuration(TDateTime duration);

@@ -32,7 +32,7 @@ DAILY_LINE=$(head -n 1 "$PROGRAM/work/alarm_notification_list.dat")
 "$PROGRAM/nemoria" & RUNNING=$!
 # Both are due: the resume arms them as it begins, and they pop up as alarms at once, not as restored
 # windows in turn.
-wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
+wait_until window_count_is 2 'アラーム通知' \
   || fail "the two alarms did not pop up"
 ACTIVE=$(xdotool getactivewindow getwindowname)
 [ "$ACTIVE" = "アラーム通知" ] || fail "an alarm window does not have the focus (active: $ACTIVE)"
@@ -62,11 +62,11 @@ stop_tray
 wait_for_minute_room 25
 PROGRAM=$(logon_start_folder)
 "$PROGRAM/nemoria" & RUNNING=$!
-wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
+wait_until window_count_is 2 'アラーム通知' \
   || fail "without a tray the alarms did not pop up"
 MAIN=$(main_window_id) || fail "no main window"
 # The alarms pop up as the resume arms them; the main window goes once the resume is over.
-wait_until sh -c "! xwininfo -id $MAIN | grep -q 'Map State: IsViewable'" \
+wait_until not_on_screen "$MAIN" \
   || fail "without a tray the main window is on screen while it waits for one"
 if window_iconic "$MAIN"; then fail "without a tray the main window was minimised before the wait was over"; fi
 pass "without a tray at a logon start the main window waits hidden for one"
@@ -89,7 +89,7 @@ close_window "$ALARM"
 sleep 1
 window_viewable "$ALARM" || fail "the window manager's close of a ringing alarm closed it at once"
 close_window "$ALARM"
-wait_until sh -c "! xwininfo -id $ALARM 2>/dev/null | grep -q 'Map State: IsViewable'" \
+wait_until not_on_screen "$ALARM" \
   || fail "the window manager's close of a stopped alarm did not close it"
 pass "the window manager's close stops a ringing alarm, then closes it"
 kill "$RUNNING"

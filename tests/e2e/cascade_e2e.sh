@@ -30,7 +30,7 @@ wait_until tray_icon_present || fail "the main window did not go to the tray"
 [ "$(date +%s)" -lt $((AT - 1)) ] || fail "the setting took too long: the alarms are already due"
 
 until [ "$(date +%s)" -ge "$AT" ]; do sleep 0.2; done
-wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -eq 2 ]" \
+wait_until window_count_is 2 'アラーム通知' \
   || fail "the two alarms did not pop up"
 sleep 1
 # Their client areas' places, as the window manager placed them.

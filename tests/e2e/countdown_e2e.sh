@@ -32,7 +32,7 @@ for run in $(seq 1 "$RUNS"); do
     || fail "run $run: a value did not show for 0.9-1.1 s"
   close_alarms_with_enter || fail "run $run: the alarm did not close"
   close_window "$LIST"
-  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知リスト\$' 2>/dev/null)\" ]" \
+  wait_until no_window_named 'アラーム通知リスト' \
     || fail "run $run: the list window did not close"
   sleep "$PERSON_LOOKS" # the main window gets the focus back: the person looks before the next timer
   pass "run $run: each value for 0.9-1.1 s, the last 00分02秒"

@@ -105,17 +105,22 @@ close_main_window() {
 }
 
 # True while the program's icon sits in trayer's panel.
-tray_icon_present() { [ -n "$(tray_icon_window)" ]; }
+# The program's icon is in the desktop's tray: trayer's XEmbed tray, or with E2E_TRAY=panel the item in
+# the desktop's StatusNotifierItem panel (Plasma, GNOME Shell, XFCE).
+tray_icon_present() {
+  if [ "${E2E_TRAY:-xembed}" = panel ]; then item_registered; else [ -n "$(tray_icon_window)" ]; fi
+}
 
 tray_icon_absent() { ! tray_icon_present; }
 
 # This desktop's tray (other tests may run theirs on other displays): up, and taken away.
 tray_panel_up() { xdotool search --name '^panel$' >/dev/null 2>&1; }
+tray_panel_down() { ! tray_panel_up; }
 wait_for_tray() { wait_until tray_panel_up || fail "the tray did not come up"; }
 stop_tray() {
   kill "$TRAYER" 2>/dev/null || true
   wait "$TRAYER" 2>/dev/null || true
-  wait_until sh -c '! xdotool search --name "^panel\$" >/dev/null 2>&1' || fail "the tray did not go away"
+  wait_until tray_panel_down || fail "the tray did not go away"
 }
 
 # Waits up to 20 s for a condition given as a command.
@@ -166,12 +171,51 @@ about_box_and_list_window_centred() {
 visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 count_windows() { visible_windows "$1" | wc -l; }
 no_window_named() { [ -z "$(visible_windows "$1")" ]; }
+some_window_named() { [ -n "$(visible_windows "$1")" ]; }
+window_count_is() { [ "$(count_windows "$2")" -eq "$1" ]; }
+window_count_at_least() { [ "$(count_windows "$2")" -ge "$1" ]; }
+# No visible window with this name but the one given.
+only_window_named() { [ -z "$(visible_windows "$1" | grep -vx "$2")" ]; }
+has_focus() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Whether a screen reader reads a line matching the pattern in the program's tree (atspi_tree.py's lines,
+# of the window named $2 if given).
+reader_sees() { "$HERE/atspi_tree.py" "$RUNNING" ${2:+"$2"} | grep -q "$1"; }
 
 # Waits until the clock is at least min seconds before the end of its minute, so that alarms set
 # for the current minute are still due when the program has started.
 wait_for_minute_room() {
   while [ "$(date +%S | sed 's/^0//')" -gt "$((60 - $1))" ]; do sleep 0.5; done
 }
+
+faketime_library() {
+  find /usr/lib -name libfaketime.so.1 -path '*faketime*' | head -n 1 | grep . \
+    || fail "libfaketime is not installed (package faketime)"
+}
+
+# Sets the program's clock (libfaketime) so that its next minute begins $1 s (0 to 59) from now, so
+# that a test waiting for an alarm's minute waits no longer than it needs. It runs at the real rate,
+# its monotonic clock left alone: a clock that was set, as by hand or by NTP. start_on_program_clock
+# starts the program on it (its process id in RUNNING), program_date reads it as date does, and
+# move_program_clock sets it $1 s on, as a suspend does, read by the program at its next reading.
+set_program_minute_in() {
+  PROGRAM_CLOCK_LIBRARY=$(faketime_library)
+  PROGRAM_CLOCK="$E2E_ROOT/program-clock"
+  set_program_clock_offset $(((120 - $1 - $(date +%s) % 60) % 60))
+}
+# Replaced whole: the program reads the file at every reading of its clock.
+set_program_clock_offset() {
+  echo "+$1" > "$PROGRAM_CLOCK.new"
+  mv "$PROGRAM_CLOCK.new" "$PROGRAM_CLOCK"
+}
+start_on_program_clock() {
+  LD_PRELOAD="$PROGRAM_CLOCK_LIBRARY" FAKETIME_TIMESTAMP_FILE="$PROGRAM_CLOCK" FAKETIME_NO_CACHE=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 "$@" &
+  RUNNING=$!
+}
+program_date() {
+  LD_PRELOAD="$PROGRAM_CLOCK_LIBRARY" FAKETIME_TIMESTAMP_FILE="$PROGRAM_CLOCK" FAKETIME_NO_CACHE=1 date "$@"
+}
+move_program_clock() { set_program_clock_offset $(($(sed 's/^+//' "$PROGRAM_CLOCK") + $1)); }
 
 # The program's tray icon's own window in trayer's panel.
 tray_icon_window() {
@@ -203,8 +247,11 @@ click_tray_icon() {
 # Clicks at a point of a window's client area (x y relative to it).
 click_in() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 
-window_iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
-window_viewable() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+window_iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
+window_not_iconic() { ! window_iconic "$1"; }
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# Unmapped, minimised or destroyed.
+not_on_screen() { ! window_viewable "$1"; }
 
 # The main window, shown or not: the only window named ネモリア that is over 300 pixels high.
 main_window_id() {
@@ -431,23 +478,25 @@ three_alarms_over_typing() {
   : > "$typed"
   editor=$(start_editor "$typed")
   for run in $(seq 1 "$runs"); do
-    # The first whole minute at least 25 s away: time for the start and its resume.
-    at=$((($(date +%s) + 25 + 59) / 60 * 60))
+    # The program's next minute begins in 30 s: time for the start and its resume.
+    set_program_minute_in 30
+    at=$((($(program_date +%s) + 59) / 60 * 60))
     lines=""
     for text in 一 二 三; do lines="${lines}1,1899/12/30 $(date -d @"$at" +%H:%M):00.000,0,0,\"$text\"\r\n"; done
     program=$(new_program_folder "$built")
     printf '%b' "$lines" > "$program/work/alarm_notification_list.dat"
     printf 'logon\r\n' > "$program/work/startup.dat"
-    "$program/nemoria" & running=$!
+    start_on_program_clock "$program/nemoria"
+    running=$RUNNING
     wait_until "$resumed" || fail "three alarms, run $run: the resume did not end in the tray"
-    [ "$(date +%s)" -lt $((at - 3)) ] || fail "three alarms, run $run: the start took too long"
+    [ "$(program_date +%s)" -lt $((at - 3)) ] || fail "three alarms, run $run: the start took too long"
     xdotool windowactivate --sync "$editor"
     : > "$typed"
-    until [ "$(date +%s)" -ge $((at - 3)) ]; do sleep 0.2; done
+    until [ "$(program_date +%s)" -ge $((at - 3)) ]; do sleep 0.2; done
     # Words (letters, Space, Return) from 3 s before the minute until 5 s after the windows came: a
     # person who does not look up.
     start_typing
-    wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -ge 3 ]" || true
+    wait_until window_count_at_least 3 'アラーム通知' || true
     sleep 5
     stop_typing
     [ -s "$typed" ] || fail "three alarms, run $run: the editor got none of the typing"

@@ -22,15 +22,16 @@ mount -t tmpfs -o size=48m tmpfs "$FULL" || fail "cannot mount a tmpfs (needs a 
 trap 'pkill -P $$ 2>/dev/null; umount -l "$FULL"; rm -rf "$E2E_ROOT"' EXIT
 cp -a "$(new_program_folder "$BUILT")" "$FULL/program"
 PROGRAM="$FULL/program"
-wait_for_minute_room 25
-AT=$(date -d '+1 minute' +%H:%M)
+# The program's next minute begins in 25 s: time for the steps before the alarm's minute.
+set_program_minute_in 25
+AT=$(program_date -d '+1 minute' +%H:%M)
 KEPT='1,1899/12/30 07:30:00.000,0,5,"会議"'
 DUE=$(printf '1,1899/12/30 %s:00.000,0,5,"起床"' "$AT")
 printf '%s\r\n%s\r\n' "$KEPT" "$DUE" > "$PROGRAM/work/alarm_notification_list.dat"
 cp "$PROGRAM/work/alarm_notification_list.dat" "$E2E_ROOT/list-before"
 # Stored alarms are armed by a logon start, as at a login.
 printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-"$PROGRAM/nemoria" & RUNNING=$!
+start_on_program_clock "$PROGRAM/nemoria"
 wait_until tray_icon_present || fail "no tray icon after the logon start"
 MAIN=$(main_window_from_tray)
 dd if=/dev/zero of="$FULL/filler" bs=64k 2>/dev/null || true
@@ -44,20 +45,20 @@ click_in "$LIST" $LIST_ROW2
 click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
 answer_box "$QUESTION" Return
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $QUESTION" || fail "the question did not close"
+wait_until not_on_screen "$QUESTION" || fail "the question did not close"
 ERROR=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no box for the list that cannot be written"
 "$HERE/atspi_tree.py" "$RUNNING" | grep -q '書き込めません' || fail "the box does not say the list cannot be written"
 answer_box "$ERROR" Return
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $ERROR" || fail "the box did not close"
+wait_until not_on_screen "$ERROR" || fail "the box did not close"
 cmp -s "$E2E_ROOT/list-before" "$PROGRAM/work/alarm_notification_list.dat" || fail "the list file changed"
 has_row 起床 || fail "the row of the alarm that could not be removed went from the list window"
 has_row 会議 || fail "the other row went from the list window"
 pass "a removal on a full disk: a box, the file, both rows kept"
-[ "$(date +%H:%M)" != "$AT" ] || fail "the steps took until the alarm's minute"
-while [ "$(date +%H:%M)" != "$AT" ]; do sleep 0.2; done
+[ "$(program_date +%H:%M)" != "$AT" ] || fail "the steps took until the alarm's minute"
+while [ "$(program_date +%H:%M)" != "$AT" ]; do sleep 0.2; done
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the alarm that could not be removed did not pop up"
-[ "$(date +%H:%M)" = "$AT" ] || fail "the alarm popped up at $(date +%H:%M:%S), not at $AT"
-pass "the alarm that could not be removed popped up at $(date +%H:%M:%S)"
+[ "$(program_date +%H:%M)" = "$AT" ] || fail "the alarm popped up at $(program_date +%H:%M:%S), not at $AT"
+pass "the alarm that could not be removed popped up at $(program_date +%H:%M:%S)"
 kill "$RUNNING"
 wait "$RUNNING" 2>/dev/null || true
 

@@ -3,11 +3,12 @@
 # xvfb-run by CTest. Each night is a logon start of stored silent alarms in Europe/Berlin with the
 # program's clocks (wall clock, monotonic clock and its waits alike) sixty times as fast: a fake hour
 # is a real minute. Each alarm that pops up is named by its text, read from the AT-SPI tree, and closed.
-# - the autumn night, from 01:59 CEST: daily 02:30 pops up once, at its first pass (CEST), not again
+# - the autumn night, from 01:59 CEST (02:00 to 03:00 come twice that night, and a start among them
+#   would be read as CET): daily 02:30 pops up once, at its first pass (CEST), not again
 #   at the repeated 02:30 (CET); daily 03:00, the time the clock goes back from, at 03:00 CET, not at
 #   the change; daily 03:30 and on-date 03:30 pop up at 03:30 CET;
 # - the autumn night in New York (02:00 EDT becomes 01:00 EST): daily and on-date 02:00 at 02:00 EST;
-# - the spring night, from 01:30 CET: daily 02:30, a time that does not exist that night, pops up at
+# - the spring night, from 01:50 CET: daily 02:30, a time that does not exist that night, pops up at
 #   the jump (03:00 CEST); daily 03:30 at 03:30 CEST;
 # - a clock set back at the real rate (Asia/Tokyo): a daily 09:00 rang, then the clock goes back to
 #   before 09:00 and passes it again; it does not ring again.
@@ -16,8 +17,7 @@ BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/e2e_lib.sh"
 
-FAKETIME_LIBRARY=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' | head -n 1)
-[ -n "$FAKETIME_LIBRARY" ] || fail "libfaketime is not installed (package faketime)"
+FAKETIME_LIBRARY=$(faketime_library)
 start_desktop
 wait_for_tray
 export SDL_AUDIODRIVER=dummy
@@ -89,13 +89,13 @@ popped_once_between 日付0200 56 70 || fail "New York: on-date 02:00 did not po
 pass "the autumn night in New York: daily and on-date 02:00 at 02:00 EST, not at the change"
 
 # --- the spring night ----------------------------------------------------------------------------
-export TZ=Europe/Berlin FAKETIME="@2026-03-29 01:30:00 x60"
+export TZ=Europe/Berlin FAKETIME="@2026-03-29 01:50:00 x60"
 start_at_logon "$(printf '1,1899/12/30 02:30:00.000,0,0,"毎日0230"\r\n1,1899/12/30 03:30:00.000,0,0,"毎日0330"\r\n')"
-watch_pops 75
+watch_pops 55
 stop_program
-# The jump to 03:00 CEST comes 30 fake minutes after the start, 03:30 CEST 60.
-popped_once_between 毎日0230 26 40 || fail "spring: daily 02:30 did not pop up once, at the jump"
-popped_once_between 毎日0330 56 70 || fail "spring: daily 03:30 did not pop up once, at 03:30 CEST"
+# The jump to 03:00 CEST comes 10 fake minutes after the start, 03:30 CEST 40.
+popped_once_between 毎日0230 5 19 || fail "spring: daily 02:30 did not pop up once, at the jump"
+popped_once_between 毎日0330 35 49 || fail "spring: daily 03:30 did not pop up once, at 03:30 CEST"
 [ "$(wc -l < "$E2E_ROOT/pops")" -eq 2 ] || fail "spring: other pop-ups"
 pass "the spring night: daily 02:30 at the jump, daily 03:30 at its time"
 
@@ -107,13 +107,14 @@ export TZ=Asia/Tokyo FAKETIME_TIMESTAMP_FILE="$E2E_ROOT/faketime" FAKETIME_NO_CA
 # Tomorrow's 08:59:45 in Tokyo, so that the offset is ahead of the real clock whatever the day: a date
 # fixed in the test fell behind it, and an offset written "+-N" means nothing to libfaketime.
 OFFSET=$(($(date -d "$(TZ=Asia/Tokyo date -d tomorrow +%F) 08:59:45 JST" +%s) - $(date +%s)))
-echo "+$OFFSET" > "$FAKETIME_TIMESTAMP_FILE"
+PROGRAM_CLOCK="$FAKETIME_TIMESTAMP_FILE"
+set_program_clock_offset "$OFFSET"
 start_at_logon "$(printf '1,1899/12/30 09:00:00.000,0,0,"毎日0900"\r\n')"
 watch_pops 25
 popped_once_between 毎日0900 12 20 || fail "set back: daily 09:00 did not pop up at 09:00"
-# Back by a minute, to 08:59:10: 09:00 comes again 50 s later.
-echo "+$((OFFSET - 60))" > "$FAKETIME_TIMESTAMP_FILE"
-watch_pops 95
+# Back by half a minute, to 08:59:40: 09:00 comes again 20 s later.
+move_program_clock -30
+watch_pops 65
 stop_program
 [ "$(wc -l < "$E2E_ROOT/pops")" -eq 1 ] || fail "set back: daily 09:00 rang again when the clock passed 09:00 again"
 pass "a clock set back after a daily alarm rang: it does not ring again that day"

@@ -50,8 +50,8 @@ main_window_from_top_bar() {
   click_panel_icon "$SHELL_PID"
   click_panel_icon "$SHELL_PID" 'メインウインドウの表示'
 }
-# The helpers' tray is the shell's (set_timer_alarm waits for the window to go into it).
-tray_icon_present() { item_registered; }
+# The helpers' tray is the desktop's panel (set_timer_alarm waits for the window to go into it).
+E2E_TRAY=panel
 # The name the top bar gives the focused program (its menu at the left).
 top_bar_program() {
   PYTHONPATH="$HERE" /usr/bin/python3 -c '
@@ -77,7 +77,7 @@ printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_noti
 logon_start_with_late_panel "$PROGRAM" start_shell
 main_window_from_top_bar
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "the icon's メインウインドウの表示 did not bring the window back"
-wait_until sh -c "[ \"\$(xdotool getactivewindow)\" = $MAIN ]" || fail "the window came back without the focus"
+wait_until has_focus "$MAIN" || fail "the window came back without the focus"
 pass "a left click on the icon in the top bar opens its menu, whose メインウインドウの表示 brings the window back with the focus"
 top_bar_names_the_program() { [ "$(top_bar_program)" = ネモリア ]; }
 wait_until top_bar_names_the_program || fail "the top bar names the program '$(top_bar_program)'"

@@ -89,14 +89,14 @@ sleep 1
 [ "$(said_times question 'アプリケーションを終了します。')" -eq 1 ] || fail "the close question's text was said more than once"
 pass "the close question's text is said once"
 answer_box "$BOX" Escape
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "Escape did not answer the close question"
+wait_until not_on_screen "$BOX" || fail "Escape did not answer the close question"
 
 # A timer of 2 s with a text, which pops up its alarm.
 xdotool windowactivate --sync "$MAIN"
 click_in "$MAIN" $MEMO
-wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^text|通知文|.*|focused\$'" || fail "a click on the text box did not give it the focus"
+wait_until reader_sees '^text|通知文|.*|focused$' || fail "a click on the text box did not give it the focus"
 xdotool type --delay 100 pasta
-wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^text|通知文|'" || true
+wait_until reader_sees '^text|通知文|' || true
 mark alarm
 # As set_timer_alarm does, but with clicks on the seconds' up arrow rather than typed digits, which
 # went missing in one run of two while Orca ran, and with each choice awaited.

@@ -43,8 +43,8 @@ start_busy_watcher() {
   sleep 3
   kill -CONT "$KDED"
 }
-# The helpers' tray is Plasma's (set_timer_alarm waits for the window to go into it).
-tray_icon_present() { item_registered; }
+# The helpers' tray is the desktop's panel (set_timer_alarm waits for the window to go into it).
+E2E_TRAY=panel
 
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"

@@ -97,7 +97,7 @@ BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "url.dat as a named pipe
 # it asks for no decoration and draws its own.
 xprop -id "$BOX" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24, 0x0, 0x0, 0x0$' || fail "a box's Motif hints: $(xprop -id "$BOX" _MOTIF_WM_HINTS)"
 answer_box "$BOX" Return
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "url.dat: the box stayed"
+wait_until not_on_screen "$BOX" || fail "url.dat: the box stayed"
 kill -0 "$PIPED" || fail "url.dat as a named pipe ended the program"
 close_main_window "$MAIN"
 wait_exit "$PIPED" 0 || fail "url.dat as a named pipe: the program did not end when closed"
@@ -117,7 +117,7 @@ sleep 0.5
 xdotool key m
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "the manual with no viewer: no box"
 answer_box "$BOX" Return
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "no viewer: the box stayed"
+wait_until not_on_screen "$BOX" || fail "no viewer: the box stayed"
 close_main_window "$MAIN"
 wait_exit "$NO_BROWSER" 0 || fail "no viewer: the program did not end when closed"
 pass "the manual with xdg-open but no viewer: a box"

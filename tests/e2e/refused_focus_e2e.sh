@@ -26,7 +26,7 @@ notified() { grep -q '^notify [0-9]* 2 アラーム通知|' "$NOTIFICATIONS"; }
 # An alarm with the focus: the window is enough.
 set_timer_alarm "$MAIN" 3 "$RING_15S"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the first timer did not pop up"
-wait_until sh -c "[ \"\$(xdotool getactivewindow)\" = $ALARM ]" || fail "the first alarm did not get the focus"
+wait_until has_focus "$ALARM" || fail "the first alarm did not get the focus"
 sleep 3
 ! notified || fail "an alarm in front with the focus was also notified: $(cat "$NOTIFICATIONS")"
 close_alarms_with_enter || fail "Enter did not close the first alarm"

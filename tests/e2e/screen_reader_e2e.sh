@@ -24,7 +24,7 @@ MAIN=$(wait_for_window 'ネモリア' 300) || fail "the main window did not appe
 tree() { "$HERE/atspi_tree.py" "$RUNNING" > "$E2E_ROOT/tree"; }
 told() { grep -qxF "$1" "$E2E_ROOT/tree"; }
 told_like() { grep -q "$1" "$E2E_ROOT/tree"; }
-wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|確認|'" || fail "the program is not in the AT-SPI tree"
+wait_until reader_sees '^push button|確認|' || fail "the program is not in the AT-SPI tree"
 
 tree
 for field in 'spin button|時|' 'spin button|分|' 'spin button|タイマの分|' 'spin button|タイマの秒|' 'text|通知文|' 'spin button|通知する日付|' \
@@ -53,7 +53,7 @@ told_like "^label|それではこれより、設定した内容でアラーム�
 [ "$(grep -c 'それではこれより' "$E2E_ROOT/tree")" -eq 1 ] || fail "the question's text is told more than once"
 pass "Enter on the focused 確認 opens its question, told as an alert with its text, once"
 answer_box "$BOX" Escape
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -v '^$MAIN\$' | grep -q ." \
+wait_until only_window_named 'ネモリア' "$MAIN" \
   || fail "Escape did not answer the question"
 
 close_window "$MAIN"
@@ -72,7 +72,7 @@ has_focus() { "$HERE/atspi_tree.py" "$RUNNING" | grep -q "^$1|.*|focused\$"; }
 wait_until has_focus 'text|通知文' || fail "a click on the text box did not give it the focus"
 xdotool type pasta
 set_timer_alarm "$MAIN" 2 "$RING_15S"
-wait_until sh -c "xdotool search --onlyvisible --name '^アラーム通知\$' >/dev/null 2>&1" || fail "the alarm did not pop up"
+wait_until some_window_named 'アラーム通知' || fail "the alarm did not pop up"
 tree
 told_like "^alert|アラーム通知|pasta|" || fail "the alarm is not told as an alert with its text: $(grep '^alert' "$E2E_ROOT/tree")"
 told_like "^label|アラームが鳴動中です。|" || fail "the alarm's status is not a label of it"
@@ -111,7 +111,7 @@ tab_to 'spin button|通知する日付' || fail "Tab does not reach the date pic
 xdotool key shift+F10
 wait_until grep -q '^menu item|キャンセル' "$E2E_ROOT/focus" || fail "Shift+F10 on the picker told no キャンセル: $(cat "$E2E_ROOT/focus")"
 xdotool key Return
-wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^combo box|今回のみ通知する|'" \
+wait_until reader_sees '^combo box|今回のみ通知する|' \
   || fail "Enter in the menu did not go back to 今回のみ通知する"
 pass "Shift+F10 on the date picker opens キャンセル, and Enter goes back to 今回のみ通知する"
 wait "$LISTENER" || true

@@ -12,13 +12,14 @@ export SDL_AUDIODRIVER=dummy
 start_desktop
 wait_for_tray
 PROGRAM=$(new_program_folder "$BUILT")
-"$PROGRAM/nemoria" & RUNNING=$!
+# The program's next minute begins in 40 s: time to start it and type the minute in.
+set_program_minute_in 40
+start_on_program_clock "$PROGRAM/nemoria"
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "main window did not appear"
 sleep 1
 
-# The next minute, with at least 25 s left to type it in.
-wait_for_minute_room 35
-AT=$(date -d '+1 minute' +%H:%M)
+AT=$(program_date -d '+1 minute' +%H:%M)
+[ "$(program_date +%S | sed 's/^0//')" -le 35 ] || fail "the program took until $(program_date +%T) to start"
 HOUR=${AT%:*}; MINUTE=${AT#*:}
 
 xdotool windowactivate --sync "$MAIN"
@@ -32,8 +33,8 @@ click_in "$MAIN" $EXECUTE
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question after 実行"
 answer_box "$BOX" Return
 
-EXPECTED=$(printf '1,1899/12/30 %s:00.000,1,5,"wake up＜ネモリアが改行コードを置き換えました＞now"\r' "$AT")
-wait_until sh -c "[ \"\$(cat '$PROGRAM/work/alarm_notification_list.dat')\" = '$EXPECTED' ]" \
+EXPECTED=$(printf '1,1899/12/30 %s:00.000,1,5,"wake up＜ネモリアが改行コードを置き換えました＞now"' "$AT")
+wait_until list_holds "$PROGRAM" "$EXPECTED" \
   || fail "the stored line is not as set: $(cat "$PROGRAM/work/alarm_notification_list.dat")"
 [ -f "$XDG_CONFIG_HOME/autostart/ネモリアの起動.desktop" ] || fail "no autostart entry"
 wait_until tray_icon_present || fail "no tray icon"
@@ -44,10 +45,10 @@ for _ in $(seq 1 400); do
   [ -n "$(visible_windows 'アラーム通知')" ] && break
   sleep 0.2
 done
-POPPED=$(date +%H:%M:%S)
+POPPED=$(program_date +%H:%M:%S)
 [ -n "$(visible_windows 'アラーム通知')" ] || fail "the notification window did not pop up"
 case "$POPPED" in
-  "$AT":0[0-1] | "$(date -d "$AT today - 1 minute" +%H:%M)":59) ;;
+  "$AT":0[0-1] | "$(program_date -d "$AT today - 1 minute" +%H:%M)":59) ;;
   *) fail "popped up at $POPPED for an alarm at $AT" ;;
 esac
 pass "the notification window popped up at $POPPED for $AT"

@@ -54,7 +54,7 @@ done
 pass "the idle program holds no stream ($KIND)"
 
 crash_server
-wait_until sh -c "[ -n \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
+wait_until some_window_named 'アラーム通知' \
   || fail "the alarm did not pop up"
 sleep 3
 start_server

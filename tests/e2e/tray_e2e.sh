@@ -27,28 +27,28 @@ BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no information box afte
 [ "$(window_height "$BOX")" -lt 300 ] || fail "the main window came back instead of the box"
 wait_until tray_icon_present || fail "no tray icon after minimising"
 [ -z "$(visible_windows 'ネモリア' | grep -v "$BOX" || true)" ] || fail "the main window is still visible"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the information box has no focus"
+wait_until has_focus "$BOX" || fail "the information box has no focus"
 xdotool key Return
-wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^ネモリア\$' 2>/dev/null)\" ]" || fail "Enter did not answer the box"
+wait_until no_window_named 'ネモリア' || fail "Enter did not answer the box"
 pass "minimise: window hidden, icon in the tray, information box answered by Enter"
 click_tray_icon 1
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "a click on the icon did not bring the window back"
 wait_until tray_icon_absent || fail "the tray icon stayed after the window came back"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $MAIN ]" || fail "the window came back without the focus"
+wait_until has_focus "$MAIN" || fail "the window came back without the focus"
 pass "a click on the tray icon brings the window back with the focus"
 
 # The close question answers its keys after the trip through the tray: Esc goes on, Enter ends.
 xdotool key alt+F4
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on close"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the question has no focus"
+wait_until has_focus "$BOX" || fail "the question has no focus"
 press_after_moment Escape
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $BOX" || fail "Esc did not answer the close question"
+wait_until not_on_screen "$BOX" || fail "Esc did not answer the close question"
 kill -0 "$RUNNING" || fail "Cancel ended the program"
 pass "close, Esc: the program runs on"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $MAIN ]" || fail "the focus did not come back to the window"
+wait_until has_focus "$MAIN" || fail "the focus did not come back to the window"
 xdotool key alt+F4
 BOX=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no question on the second close"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $BOX ]" || fail "the second question has no focus"
+wait_until has_focus "$BOX" || fail "the second question has no focus"
 press_after_moment Return
 wait_exit "$RUNNING" 0 || fail "close, Enter: the program did not end"
 list_holds "$PROGRAM" "$LINE" || fail "the list changed"
@@ -75,7 +75,7 @@ wait_until window_iconic "$MAIN" || fail "without a tray the window is not minim
 sleep 1
 [ -z "$(visible_windows 'ネモリア')" ] || fail "a box appeared although there is no tray"
 xdotool windowactivate "$MAIN"
-wait_until sh -c "! xprop -id $MAIN WM_STATE | grep -q Iconic" || fail "the minimised window did not come back"
+wait_until window_not_iconic "$MAIN" || fail "the minimised window did not come back"
 pass "without a tray: minimised, no box, and it comes back"
 kill "$RUNNING"
 wait "$RUNNING" 2>/dev/null || true
@@ -85,7 +85,7 @@ printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
 "$PROGRAM/nemoria" & RUNNING=$!
 wait_until main_window_id >/dev/null || fail "no main window at the logon start"
 MAIN=$(main_window_id)
-wait_until sh -c "! xwininfo -id $MAIN | grep -q 'Map State: IsViewable'" || fail "the logon start did not hide the window"
+wait_until not_on_screen "$MAIN" || fail "the logon start did not hide the window"
 window_iconic "$MAIN" && fail "the window was minimised at once although a tray may still come"
 pass "logon start without a tray: the window waits hidden"
 # The wait is 30 s; the window must be minimised, where it can be found, soon after.
@@ -94,7 +94,7 @@ window_iconic "$MAIN" || fail "no tray after the wait: the window was not minimi
 pass "no tray after the wait: the window is minimised"
 start_tray
 wait_until tray_icon_present || fail "the icon did not appear when the tray came up"
-wait_until sh -c "! xwininfo -id $MAIN | grep -q 'Map State: IsViewable'" || fail "the minimised window did not go into the tray"
+wait_until not_on_screen "$MAIN" || fail "the minimised window did not go into the tray"
 main_window_from_tray >/dev/null
 pass "a tray that came up later took the minimised window, and a click brings it back"
 kill "$RUNNING"

@@ -72,12 +72,12 @@ sleep 0.5
 xdotool key d
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete-all question"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up during the question"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || fail "the alarm did not take the focus"
+wait_until has_focus "$ALARM" || fail "the alarm did not take the focus"
 press_after_moment Return
 sleep 1
 [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "the first Enter did not stop the alarm in its window"
 xdotool key Return
-wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
+wait_until no_window_named 'アラーム通知' \
   || fail "the second Enter did not close the alarm"
 visible_windows 'ネモリア' | grep -qx "$QUESTION" || fail "the Enter answered the delete-all question"
 stored_as_before || fail "the alarms were deleted"
@@ -95,12 +95,12 @@ click_in "$LIST" $LIST_ROW2
 click_in "$LIST" $LIST_DELETE
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up during the question"
-wait_until sh -c "[ \"\$(xdotool getactivewindow 2>/dev/null)\" = $ALARM ]" || fail "the alarm did not take the focus"
+wait_until has_focus "$ALARM" || fail "the alarm did not take the focus"
 press_after_moment Return
-wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
+wait_until no_window_named 'アラーム通知' \
   || fail "Enter did not close the alarm during the delete question"
 answer_box "$QUESTION" Return
-wait_until sh -c "! xdotool search --onlyvisible --name '^ネモリア\$' | grep -qx $QUESTION" || fail "the question did not close"
+wait_until not_on_screen "$QUESTION" || fail "the question did not close"
 REFUSAL=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no refusal after OK"
 stored_as_before || fail "the remaining alarm was deleted"
 answer_box "$REFUSAL" Return

@@ -7,6 +7,7 @@
 #   a pause, a deliberate Return stops the ringing alarm and another closes it.
 # - Return pressed once too often as an alarm closes over the list window (選択行削除 focused) and over the
 #   main window (実行 focused): nothing deleted, nothing executed.
+# - Words typed in the main window's text box as a timer pops up over it: nothing dismissed or executed.
 # - Clicks at the spot of 閉じる of a silent alarm, from the moment it appears: nothing is pressed.
 # - A logon start with 8 stored alarms under Return every 0.15 s: the list unchanged, the focus never
 #   left the xterm.
@@ -28,16 +29,21 @@ xterm -title editor -e sh -c "cat > '$TYPED'" &
 EDITOR=$(wait_for_window editor 0) || fail "no editor window"
 
 
+# start_program [LINES [logon [on_program_clock]]]
 start_program() {
   PROGRAM=$(new_program_folder "$BUILT")
   [ -n "${1:-}" ] && printf '%b' "$1" > "$PROGRAM/work/alarm_notification_list.dat"
   [ -n "${2:-}" ] && printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-  "$PROGRAM/nemoria" & RUNNING=$!
+  if [ -n "${3:-}" ]; then
+    start_on_program_clock "$PROGRAM/nemoria"
+  else
+    "$PROGRAM/nemoria" & RUNNING=$!
+  fi
 }
 stop_program() {
   kill "$RUNNING" 2>/dev/null || true
   wait "$RUNNING" 2>/dev/null || true
-  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" || true
+  wait_until no_window_named 'アラーム通知' || true
 }
 list_file() { cat "$PROGRAM/work/alarm_notification_list.dat"; }
 
@@ -67,21 +73,22 @@ for run in $(seq 1 "$RUNS"); do
       [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "run $run: Return after the typing closed the ringing alarm at once"
     fi
     xdotool key Return
-    wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
+    wait_until no_window_named 'アラーム通知' \
       || fail "run $run: Return after the typing did not close the alarm ($ringing)"
     stop_program
   done
 
   # Three stored alarms due together (daily ringing, on today's date and daily silent), in the minute of
   # the logon start: the resume arms them as it begins, and they pop up while the person types on.
-  while [ "$(date +%S | sed 's/^0//')" -gt 40 ]; do sleep 0.5; done
-  AT=$(date +%H:%M)
-  LINES="1,1899/12/30 $AT:00.000,15,5,\"毎日\"\r\n3,$(date +%Y/%m/%d) $AT:00.000,0,0,\"今日\"\r\n1,1899/12/30 $AT:00.000,0,0,\"静か\"\r\n"
+  # The program's minute has 45 s left.
+  set_program_minute_in 45
+  AT=$(program_date +%H:%M)
+  LINES="1,1899/12/30 $AT:00.000,15,5,\"毎日\"\r\n3,$(program_date +%Y/%m/%d) $AT:00.000,0,0,\"今日\"\r\n1,1899/12/30 $AT:00.000,0,0,\"静か\"\r\n"
   xdotool windowactivate --sync "$EDITOR"
   start_typing
-  start_program "$LINES" logon
+  start_program "$LINES" logon on_program_clock
   STORED=$(printf '%b' "$LINES")
-  wait_until sh -c "[ \$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null | wc -l) -ge 3 ]" || true
+  wait_until window_count_at_least 3 'アラーム通知' || true
   sleep "$WORDS_AFTER"
   stop_typing
   [ "$(count_windows 'アラーム通知')" -eq 3 ] || fail "run $run: $(count_windows 'アラーム通知') of the 3 alarms due together are on screen after the typing"
@@ -132,6 +139,34 @@ for run in $(seq 1 "$RUNS"); do
   pass "run $run: three Returns over an ending alarm: the list window deleted nothing and the main window executed nothing"
 done
 
+# --- work in the main window while an alarm fires ------------------------------------------------
+# The person writes the next alarm's text (words with Returns) in the main window's 通知文 while a timer
+# set before pops up over it; they type on until 5 s after it came. The alarm stays on screen with the
+# focus, the main window asks and executes nothing; after a pause Return closes the alarm, and the main
+# window has the focus back.
+for run in $(seq 1 "$RUNS"); do
+  start_program
+  MAIN=$(wait_for_window 'ネモリア' 300) || fail "run $run: no main window"
+  set_timer_alarm "$MAIN" 8 "$RING_NONE"
+  MAIN=$(main_window_from_tray)
+  click_in "$MAIN" $MEMO
+  start_typing
+  ALARM=$(wait_for_window 'アラーム通知' 0) || { stop_typing; fail "run $run: the timer did not pop up over the main window"; }
+  sleep "$WORDS_AFTER"
+  stop_typing
+  [ "$(visible_windows 'アラーム通知')" = "$ALARM" ] || fail "run $run: the words typed in the main window dismissed the alarm"
+  has_focus "$ALARM" || fail "run $run: the alarm does not have the focus"
+  only_window_named 'ネモリア' "$MAIN" || fail "run $run: the typing opened a question of the main window"
+  window_viewable "$MAIN" || fail "run $run: the typing executed an alarm from the main window"
+  [ -z "$(list_file)" ] || fail "run $run: the typing changed the list file"
+  sleep 2
+  xdotool key Return
+  wait_until no_window_named 'アラーム通知' || fail "run $run: Return after the typing did not close the alarm"
+  wait_until has_focus "$MAIN" || fail "run $run: the main window did not get the focus back"
+  stop_program
+  pass "run $run: words typed in the main window 5 s past an alarm's pop-up: the alarm stays, nothing executed; Return after a pause closes it"
+done
+
 # --- clicks where the close button appears ----------------------------------------------------------
 # A silent alarm: a press on 閉じる would close it, which shows from outside.
 for run in $(seq 1 "$RUNS"); do
@@ -152,7 +187,7 @@ for run in $(seq 1 "$RUNS"); do
   ALARM=$(visible_windows 'アラーム通知')
   sleep "$PERSON_LOOKS"
   xdotool click 1
-  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null)\" ]" \
+  wait_until no_window_named 'アラーム通知' \
     || fail "run $run: a click after the moment did not close the alarm $ALARM"
   stop_program
   pass "run $run: clicks at 閉じる as the alarm appeared pressed nothing; one after the moment closed it"
@@ -182,15 +217,16 @@ done
 
 # --- a long resume answers, and an alarm due during it rings on time ---------------------------------
 # 200 stored alarms: the resume shows them in turn, half a second each, for well over a minute. The one
-# due in its first minute is the last line. Meanwhile the person opens the list window from the main
+# due 55 s after its start is the last line. Meanwhile the person opens the list window from the main
 # window's menu by its keys at six moments, the menu staying open across a step of the resume, and
 # closes it each time.
-while [ "$(date +%S | sed 's/^0//')" -ne 5 ]; do sleep 0.2; done
-AT=$(date -d '+1 minute' +%H:%M)
+# The alarm's minute begins 55 s after the start on the program's clock.
+set_program_minute_in 55
+AT=$(program_date -d '+1 minute' +%H:%M)
 LINES=""
 for i in $(seq 1 199); do LINES="${LINES}1,1899/12/30 03:00:00.000,0,0,\"後$i\"\r\n"; done
-LINES="${LINES}3,$(date -d '+1 minute' +%Y/%m/%d) $AT:00.000,0,0,\"今\"\r\n"
-start_program "$LINES" logon
+LINES="${LINES}3,$(program_date -d '+1 minute' +%Y/%m/%d) $AT:00.000,0,0,\"今\"\r\n"
+start_program "$LINES" logon on_program_clock
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window at the long resume"
 for moment in 1 2 3 4 5 6; do
   sleep 1
@@ -202,19 +238,19 @@ for moment in 1 2 3 4 5 6; do
   tray_icon_absent || fail "the resume had ended before moment $moment"
   sleep "$PERSON_LOOKS"
   answer_box "$LIST" Escape
-  wait_until sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^アラーム通知リスト\$' 2>/dev/null)\" ]" \
+  wait_until no_window_named 'アラーム通知リスト' \
     || fail "the list window did not close at moment $moment"
 done
-[ "$(date +%H:%M)" != "$AT" ] || fail "the six moments of the resume ran into the alarm's minute"
+[ "$(program_date +%H:%M)" != "$AT" ] || fail "the six moments of the resume ran into the alarm's minute"
 # The alarm due during the resume: it takes the focus within a second of its time; the restored windows
 # never do.
 for _ in $(seq 1 300); do
-  [ "$(date +%H:%M)" = "$AT" ] && break
+  [ "$(program_date +%H:%M)" = "$AT" ] && break
   sleep 0.1
 done
 POPPED=""
 for _ in $(seq 1 30); do
-  [ "$(active_window_name)" = 'アラーム通知' ] && { POPPED=$(date +%S); break; }
+  [ "$(active_window_name)" = 'アラーム通知' ] && { POPPED=$(program_date +%S); break; }
   sleep 0.1
 done
 [ -n "$POPPED" ] || fail "the alarm due during the resume, the last of 200, did not pop up at $AT"
@@ -230,8 +266,8 @@ start_program "$LINES" logon
 MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window at the resume to exit"
 # The second restored window on screen (each is a new window, shown for half a second).
 FIRST=$(wait_for_window 'アラーム通知' 0) || fail "no restored window"
-wait_until sh -c "visible_windows() { xdotool search --onlyvisible --name '^アラーム通知\$' 2>/dev/null || true; }; \
-  [ -n \"\$(visible_windows)\" ] && ! visible_windows | grep -qx $FIRST" || fail "no second restored window"
+another_restored_window() { some_window_named 'アラーム通知' && ! visible_windows 'アラーム通知' | grep -qx "$FIRST"; }
+wait_until another_restored_window || fail "no second restored window"
 # Both keys at once: a menu is closed by the next restored window that shows (see above).
 xdotool windowactivate --sync "$MAIN"
 ASKED=$(date +%s%N)

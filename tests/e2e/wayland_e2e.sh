@@ -51,7 +51,7 @@ run_alarm() {
     DISPLAY=$XWAYLAND_DISPLAY WAYLAND_DISPLAY=wl-e2e XDG_SESSION_TYPE=wayland "$PROGRAM/nemoria" & RUNNING=$!
   fi
   wait_until alarm_ringing || fail "$platform: the alarm did not pop up: $(grep '^alert' "$E2E_ROOT/tree")"
-  wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|アラーム停止|.*|focused\$'" \
+  wait_until reader_sees '^push button|アラーム停止|.*|focused$' \
     || fail "$platform: the ringing alarm has no focus: $(grep '|focused$' "$E2E_ROOT/tree")"
   pass "$platform: the alarm pops up ringing, with the focus"
 }
@@ -59,7 +59,7 @@ run_alarm() {
 # The alarm stopped already: Enter closes it.
 close_alarm_by_keys_after_stop() {
   platform=$1
-  wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|閉じる|.*|focused\$'" \
+  wait_until reader_sees '^push button|閉じる|.*|focused$' \
     || fail "$platform: Enter did not stop the alarm"
   session_key Return
   wait_until list_empty || fail "$platform: Enter did not close the alarm"
@@ -71,7 +71,7 @@ close_alarm_by_keys_after_stop() {
 close_alarm_by_keys() {
   platform=$1
   session_key Return
-  wait_until sh -c "'$HERE/atspi_tree.py' $RUNNING | grep -q '^push button|閉じる|.*|focused\$'" \
+  wait_until reader_sees '^push button|閉じる|.*|focused$' \
     || fail "$platform: Enter did not stop the alarm"
   session_key Return
   wait_until list_empty || fail "$platform: Enter did not close the alarm"

@@ -24,8 +24,8 @@ stop_panel() {
   xfce4-panel --quit >/dev/null 2>&1 || kill "$PANEL"
   wait "$PANEL" 2>/dev/null || true
 }
-# The helpers' tray is this panel (set_timer_alarm waits for the window to go into it).
-tray_icon_present() { item_registered; }
+# The helpers' tray is the desktop's panel (set_timer_alarm waits for the window to go into it).
+E2E_TRAY=panel
 
 PROGRAM=$(new_program_folder "$BUILT")
 printf '1,1899/12/30 07:30:00.000,15,5,"起床"\r\n' > "$PROGRAM/work/alarm_notification_list.dat"

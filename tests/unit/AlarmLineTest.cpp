@@ -91,15 +91,4 @@ TEST(AlarmLine, TimerDurationsCountHoursAsMinutes) {
     EXPECT_EQ(FormatAlarmRow(akTimer, EncodeTime(1, 15, 30, 0), 0, 0, "x")[2], QStringLiteral("なし"));
 }
 
-TEST(AlarmRow, StoredRowsAreToldByTheirFirstColumn) {
-    const std::pair<const char*, bool> cases[] = {
-        {"07時30分（毎日）", true},
-        {"08時45分（土日以外）", true},
-        {"14時00分（2024年03月15日）", true},
-        {"21時05分（今回のみ）", false},
-        {"", false},
-        {"07時30分", true},
-    };
-    for (const auto& [column0, stored] : cases)
-        EXPECT_EQ(IsStoredAlarmRow(QString::fromUtf8(column0)), stored) << column0;
-}
+
