@@ -7,7 +7,9 @@
 #include <QSystemTrayIcon>
 
 namespace {
-// Which kind of tray Qt took for its tray icons when the first was made: it keeps it for the run.
+// Which kind of tray Qt took for its tray icons when the first was made: it keeps it for the run. Qt
+// asks the watcher as the first icon is made, and that icon is made only just after the watcher
+// answered this program's own question (see Available), so this is the answer Qt got.
 std::optional<bool> gQtTookStatusNotifier;
 } // namespace
 
@@ -22,8 +24,15 @@ bool TrayIcon::Available() const {
     const TrayPresence& trays = TrayPresence::Instance();
     if (trays.ForTest())
         return *trays.ForTest();
-    if (!gQtTookStatusNotifier)
+    if (!gQtTookStatusNotifier) {
+        // Qt asks the watcher whether a host is there as the first icon is made, and waits for the
+        // answer on the window thread: a watcher that holds its name and has not answered this
+        // program yet (busy at a login, or hung) would hold every alarm for the bus's 25 s. Until it
+        // answers there is no tray to go into, as before a panel comes up.
+        if (!trays.StatusNotifierWatcherAnswered())
+            return false;
         return trays.StatusNotifierHost() || trays.XEmbedTray();
+    }
     return *gQtTookStatusNotifier ? trays.StatusNotifierHost() : trays.XEmbedTray();
 }
 

@@ -9,6 +9,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <memory>
+#include <utility>
 #include <xcb/xfixes.h>
 
 namespace {
@@ -60,6 +61,7 @@ void TrayPresence::ReadStatusNotifierHost() {
         kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     const quint64 question = ++FHostQuestion;
+    FHostQuestionOpen = true;
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(get, kWatcherTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, question] {
         pending->deleteLater();
@@ -74,7 +76,8 @@ void TrayPresence::ReadStatusNotifierHost() {
         }
         const bool host = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
                           reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-        if (host == FStatusNotifierHost)
+        const bool wasOpen = std::exchange(FHostQuestionOpen, false);
+        if (host == FStatusNotifierHost && !wasOpen)
             return;
         FStatusNotifierHost = host;
         emit Changed();

@@ -14,6 +14,9 @@ public:
     static TrayPresence& Instance();
 
     bool StatusNotifierHost() const { return FStatusNotifierHost; }
+    // Whether the watcher has answered the latest question, or there is none to ask: a watcher that
+    // holds its name and has not answered yet may be busy (at a login) or hung.
+    bool StatusNotifierWatcherAnswered() const { return !FHostQuestionOpen; }
     bool XEmbedTray() const { return FXEmbedTray; }
     // Test seam: a desktop with (true) or without (false) a tray of either kind, whatever the desktop
     // says; setting it raises Changed.
@@ -32,7 +35,8 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     bool FStatusNotifierHost = false;
-    quint64 FHostQuestion = 0; // the latest question to the watcher
+    quint64 FHostQuestion = 0;      // the latest question to the watcher
+    bool FHostQuestionOpen = false; // and it has not been answered
     bool FXEmbedTray = false;
     xcb_atom_t FTraySelection = XCB_ATOM_NONE;
     int FSelectionNotifyEvent = -1; // the X server's number for XFixes' selection notify, once asked

@@ -29,7 +29,8 @@ start_desktop() {
     sleep 1
   fi
   [ "${1:-}" = --no-tray ] || start_tray
-  trap 'pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
+  # A child stopped by a test (kill -STOP) ends only once it goes on.
+  trap 'pkill -CONT -P $$ 2>/dev/null; pkill -P $$ 2>/dev/null; rm -rf "$E2E_ROOT"' EXIT
 }
 
 # The session's accessibility bus, up before the program, which joins it at its start as it does with a

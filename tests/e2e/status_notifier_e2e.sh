@@ -4,7 +4,8 @@
 # program and its host comes a second later, as at a login; a logon start goes into that panel, not to
 # a minimised window. The item's title, its activation and its menu (items and clicks, as a panel
 # reads them through com.canonical.dbusmenu); a start by the user, the host up only before the
-# minimise; a panel restart; Exit from the item's menu.
+# minimise; a panel restart; Exit from the item's menu; a watcher that answers nothing beside an XEmbed
+# tray holds no alarm.
 set -eu
 BUILT="$1"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -94,5 +95,32 @@ wait_for_window 'ネモリア' 300 >/dev/null || fail "Activate did not bring th
 pass "started by the user, the host came later: the minimise goes into the panel"
 close_main_window "$MAIN"
 wait_exit "$RUNNING" 0 || fail "the program did not end"
+
+# --- a watcher that does not answer, beside an XEmbed tray ----------------------------------------
+# The panel's watcher holds its name but answers nothing (stopped, as one busy at a login is), while
+# trayer offers an XEmbed tray. A logon start with an alarm due 15 s later: the window thread is never
+# held on the watcher, so the alarm pops up at its minute; once the watcher answers, the window goes
+# into its panel.
+stop_panel
+start_panel 0
+wait_until panel_host_up || fail "the panel's host did not come"
+kill -STOP "$PANEL"
+start_tray
+wait_for_tray
+PROGRAM=$(new_program_folder "$BUILT")
+set_program_minute_in 15
+AT=$(program_date -d '+1 minute' +%H:%M)
+printf '1,1899/12/30 %s:00.000,0,0,"起床"\r\n' "$AT" > "$PROGRAM/work/alarm_notification_list.dat"
+printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
+start_on_program_clock "$PROGRAM/nemoria"
+until [ "$(program_date +%H:%M)" = "$AT" ]; do sleep 0.1; done
+ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the alarm did not pop up while the watcher did not answer"
+POPPED=$(program_date +%S)
+[ "${POPPED#0}" -le 1 ] || fail "with a watcher that does not answer, the alarm due at $AT popped up at $AT:$POPPED"
+pass "a watcher that does not answer holds nothing: the alarm due at $AT popped up at :$POPPED"
+kill -CONT "$PANEL"
+wait_until item_registered || fail "the window did not go into the panel once its watcher answered"
+kill "$RUNNING"
+wait "$RUNNING" 2>/dev/null || true
 
 echo "e2e status notifier: all passed"
