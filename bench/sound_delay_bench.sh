@@ -6,7 +6,8 @@
 #   CLICKS clicks (default 20) 7 s apart (the output closed before each) and as many 1.5 s apart;
 # - alarms: from the alarm time (the tick of the first ring) to the first sample at the sink, for ALARMS
 #   daily alarms (default 20), one a minute, after a logon start, beside a bare SDL client that rings
-#   the same way 30 s after each (bare_alarm); the p95 target is 1.2 x the bare client's;
+#   the same way 30 s after each (bare_alarm, on the driver the program takes); the p95 target is
+#   1.2 x the bare client's;
 # - CPU of the program and of the server's processes over the 25 s before the first alarm (28 s to 3 s
 #   before), beside an SDL client that holds an output open the usual way (4,096 frames), measured
 #   alone on the same server in the same run.
@@ -143,7 +144,9 @@ run_on() {
       "+ server $(percent $((s1 - s0)) 25000000000) % of a core"
     start_recorder
     # The reference in the same run: a bare SDL client ringing 30 s after each alarm, as the program does.
-    "$TOOLS/bare_alarm" $((first + 30)) "$ALARMS" 60 > "$dir/bare$n" &
+    # On the driver the program takes on this server (SoundChannel: SDL's PipeWire driver on PipeWire), not
+    # SDL's own first choice, so that the two are measured alike.
+    SDL_AUDIODRIVER=$server "$TOOLS/bare_alarm" $((first + 30)) "$ALARMS" 60 > "$dir/bare$n" &
     bare=$!
     : > "$dir/alarms$n"
     : > "$dir/bare_alarms$n"

@@ -117,7 +117,7 @@ void TForm1::RestoreStoredAlarms() {
         const SoundSource sound = alarm.VolumeLevel == 0 ? SoundSource() : FSounds.Sources[alarm.VolumeLevel];
         auto* notifier = new TForm3();
         FNotifiers.push_back(notifier);
-        notifier->SetupAlarm(AlarmCount() - 1, FAlarmKind, alarm.Text, sound, FRingSeconds, FSounds.UseBuiltInSounds,
+        notifier->SetupAlarm(FAlarmCount() - 1, FAlarmKind, alarm.Text, sound, FRingSeconds, FSounds.UseBuiltInSounds,
                              FAlarmDateTime);
     }
     SaveAlarmList(FAlarmLines);

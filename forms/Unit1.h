@@ -30,7 +30,8 @@ public:
     explicit TForm1(QWidget* owner = nullptr);
     ~TForm1() override;
 
-    int AlarmCount() const { return int(FNotifiers.size()); }
+    // The number of alarms: that of the notifiers, never kept apart from them.
+    int FAlarmCount() const { return int(FNotifiers.size()); }
 
     // Removes alarm index everywhere (notifier, later indexes, stored line and file, autostart entry
     // with the last stored line, list row); -1 releases the Confirm preview only. A file that cannot

@@ -38,7 +38,7 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     auto* notifier = new TForm3();
     FNotifiers.push_back(notifier);
-    const int index = AlarmCount() - 1;
+    const int index = FAlarmCount() - 1;
     const QString text = MemoText();
     const int level = TrackBar1->Position();
     if (FAlarmKind >= akTimer)
@@ -48,11 +48,11 @@ void TForm1::Button2Click() {
                              FAlarmDateTime);
     SetDeleteAllEnabled(true);
     StringGrid* grid = Form2->StringGrid1;
-    if (AlarmCount() >= 2)
+    if (FAlarmCount() >= 2)
         grid->SetRowCount(grid->RowCount() + 1);
     const AlarmRowCells cells = FormatAlarmRow(FAlarmKind, FAlarmDateTime, FRingSeconds, level, text);
     for (int column = 0; column < cells.size(); ++column)
-        grid->SetCells(column, AlarmCount(), cells[column]);
+        grid->SetCells(column, FAlarmCount(), cells[column]);
 
     const bool stored = IsStoredKind(FAlarmKind);
     if (stored) {
@@ -93,7 +93,7 @@ void TForm1::TakeBackNewAlarm(bool stored, bool rewriteFile) {
     FNotifiers.back()->Release();
     FNotifiers.pop_back();
     StringGrid* grid = Form2->StringGrid1;
-    if (AlarmCount() == 0) {
+    if (FAlarmCount() == 0) {
         SetDeleteAllEnabled(false);
         grid->ClearRow(1);
         Form2->Button1->setEnabled(false);

@@ -151,7 +151,7 @@ void TForm1::EndWithError() {
 }
 
 void TForm1::AbortAllNotifiers() {
-    for (int i = 0; i < AlarmCount(); ++i)
+    for (int i = 0; i < FAlarmCount(); ++i)
         AbortNotifier(i);
 }
 

@@ -27,7 +27,7 @@ void TForm1::RemoveAlarm(int index) {
     }
 
     FNotifiers[size_t(index)]->Release();
-    for (int i = index + 1; i < AlarmCount(); ++i)
+    for (int i = index + 1; i < FAlarmCount(); ++i)
         FNotifiers[size_t(i)]->SetIndex(i - 1);
     FNotifiers.erase(FNotifiers.begin() + index);
 
@@ -65,7 +65,7 @@ void TForm1::D1Click() {
     // The emptied file first: when it cannot be written, every alarm stays as the file keeps it.
     SaveAlarmList({});
     FAlarmLines.clear();
-    for (int i = 0; i < AlarmCount(); ++i) {
+    for (int i = 0; i < FAlarmCount(); ++i) {
         AbortNotifier(i);
         FNotifiers[size_t(i)]->Release();
     }

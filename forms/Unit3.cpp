@@ -220,13 +220,11 @@ void TForm3::Arm() {
 }
 
 void TForm3::Timer1Timer() {
-    const TDateTime now = Now();
-    if (!FSilentSound.IsNull()) {
-        SoundChannel::Instance().PlayNoStop(FSilentSound);
-        // Once a second: the tick between would only wake the program.
-        Timer1->SleepFor(kSilentReplaySleepMs);
+    if (IsSilentReplay()) {
+        ReplaySilence();
         return;
     }
+    const TDateTime now = Now();
     if (FClosedWaiting) {
         WaitOutTheMinute(now);
         return;
@@ -259,6 +257,13 @@ void TForm3::Timer1Timer() {
         ShowAsPassed();
     else
         RingTick();
+}
+
+// The silent notifier has no alarm: each tick of its is a replay of the silent sound.
+void TForm3::ReplaySilence() {
+    SoundChannel::Instance().PlayNoStop(FSilentSound);
+    // Once a second: the tick between would only wake the program.
+    Timer1->SleepFor(kSilentReplaySleepMs);
 }
 
 bool TForm3::InTriggerWindow(TDateTime now) const {

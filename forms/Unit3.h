@@ -101,6 +101,9 @@ protected:
 
 private:
     void FormShow();
+    // The main window's silent notifier, which replays the silent sound and is never an alarm.
+    bool IsSilentReplay() const { return !FSilentSound.IsNull(); }
+    void ReplaySilence();
     void SetStatus(const QString& status);
     void Describe();
     void ShowText();

@@ -98,7 +98,6 @@ grep -q '^label|アラーム通知|' "$E2E_ROOT/alarm" || fail "wayland: the ala
 grep '^push button|' "$E2E_ROOT/alarm" | cut -d'|' -f2 | sort > "$E2E_ROOT/buttons"
 [ "$(cat "$E2E_ROOT/buttons")" = "$(printf 'アラーム停止\n閉じる')" ] \
   || fail "wayland: the alarm's buttons are $(cat "$E2E_ROOT/buttons")"
-xwd -id "$SESSION" -silent | convert xwd:- "$E2E_ROOT/wayland.png" 2>/dev/null || true
 # Nothing keeps a window above others on Wayland: the desktop's notification tells of the alarm too,
 # critical, with its text and an action that brings it back; chosen, it leaves the alarm ringing with
 # the focus; it is withdrawn when the alarm is stopped.

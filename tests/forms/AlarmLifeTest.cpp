@@ -44,13 +44,13 @@ protected:
     // notifier knows its position and that its list row shows the same alarm.
     QStringList Alarms() const {
         QStringList texts;
-        for (int i = 0; i < Form1->AlarmCount(); ++i) {
+        for (int i = 0; i < Form1->FAlarmCount(); ++i) {
             const TForm3* notifier = Form1->FNotifiers[size_t(i)];
             EXPECT_EQ(notifier->FIndex, i);
             EXPECT_EQ(Row(i + 1)[4], QString(notifier->Text()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
             texts << notifier->Text();
         }
-        EXPECT_EQ(Form2->StringGrid1->RowCount(), std::max(Form1->AlarmCount(), 1) + 1);
+        EXPECT_EQ(Form2->StringGrid1->RowCount(), std::max(Form1->FAlarmCount(), 1) + 1);
         QString stored;
         for (const QString& line : Form1->FAlarmLines)
             stored += line + QStringLiteral("\r\n");
@@ -127,7 +127,7 @@ TEST_F(AlarmLifeTest, AnAlarmThatCannotBeStoredIsTakenBackAndReported) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Style, Messages::kErrorStyle);
     EXPECT_TRUE(shown[0].Text.contains(QStringLiteral("alarm_notification_list.dat"))) << shown[0].Text.toStdString();
-    EXPECT_EQ(Form1->AlarmCount(), 2);
+    EXPECT_EQ(Form1->FAlarmCount(), 2);
     EXPECT_EQ(Form1->FAlarmLines, QStringList({QString::fromUtf8(kDaily)}));
     EXPECT_EQ(Form2->StringGrid1->RowCount(), 3);
 }
@@ -143,7 +143,7 @@ TEST_F(AlarmLifeTest, ACancelWhoseRewriteFailsKeepsTheAutostartEntryOfTheLineLef
     });
     QMetaObject::invokeMethod(Form1->Button2, &QPushButton::click, Qt::QueuedConnection);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form1->AlarmCount(), 0);
+    EXPECT_EQ(Form1->FAlarmCount(), 0);
     EXPECT_TRUE(QFile::exists(Shortcut())) << "the entry went although the file could not be rewritten";
     const auto shown = MessageBoxScript::TakeShown();
     ASSERT_EQ(shown.size(), 2);
@@ -261,7 +261,7 @@ TEST_F(AlarmLifeTest, ARemovalThatCannotRewriteTheListKeepsTheAlarmArmedWithItsR
     WriteFile("work/alarm_notification_list.dat", kDaily + "\r\n" + kWeekdays + "\r\n");
     EXPECT_EQ(Alarms(), QStringList({"起床", "会議"}));
     EXPECT_EQ(Form1->FAlarmLines, QStringList({QString::fromUtf8(kDaily), QString::fromUtf8(kWeekdays)}));
-    EXPECT_EQ(Form1->AlarmCount(), 2);
+    EXPECT_EQ(Form1->FAlarmCount(), 2);
     for (TForm3* notifier : Form1->FNotifiers) {
         EXPECT_TRUE(notifier->Timer1->Enabled());
         EXPECT_FALSE(notifier->FAbortRequested);
@@ -454,7 +454,7 @@ TEST_F(AlarmLifeTest, AnExitDuringTheLogonResumeEndsItAtOnce) {
     QList<int> shownWindows;
     bool listOpened = false;
     SetPauseObserverForTest([&](int) {
-        for (int i = 0; i < Form1->AlarmCount(); ++i)
+        for (int i = 0; i < Form1->FAlarmCount(); ++i)
             if (Form1->FNotifiers[size_t(i)]->isVisible())
                 shownWindows << i;
         // The second window is on screen: the user opens the list, then ends the program.

@@ -29,7 +29,7 @@ TEST_F(WindowsTest, StoredAlarmsAreRestoredListedAndKeepTheAutostartEntry) {
 
     EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"),
               kDaily + "\r\n" + kWeekdays + "\r\n" + kThisMinute + "\r\n");
-    EXPECT_EQ(Form1->AlarmCount(), 3);
+    EXPECT_EQ(Form1->FAlarmCount(), 3);
     EXPECT_EQ(Form1->FAlarmLines.size(), 3);
     EXPECT_TRUE(Form1->D1->isEnabled());
     EXPECT_TRUE(QFile::exists(Shortcut()));
@@ -59,7 +59,7 @@ TEST_F(WindowsTest, AnEmptyListIsLeftUntouchedAndRemovesTheAutostartEntry) {
     EXPECT_EQ(ReadFile("work/alarm_notification_list.dat"), QByteArray());
     EXPECT_EQ(Modified("work/alarm_notification_list.dat"), old);
     EXPECT_FALSE(QFile::exists(Shortcut()));
-    EXPECT_EQ(Form1->AlarmCount(), 0);
+    EXPECT_EQ(Form1->FAlarmCount(), 0);
     EXPECT_FALSE(Form1->D1->isEnabled());
     EXPECT_EQ(Form2->StringGrid1->RowCount(), 2);
     EXPECT_EQ(Row(1), QStringList({"", "", "", "", ""}));
@@ -371,7 +371,7 @@ TEST_F(WindowsTest, AWindowThatGetsTheFocusBackTakesNoneOfTheRunThatDismissedThe
         PersonPressing::Return(Form2->Button1);
     }
     EXPECT_TRUE(MessageBoxScript::TakeShown().isEmpty()) << "a Return of the run pressed 選択行削除";
-    EXPECT_EQ(Form1->AlarmCount(), 1);
+    EXPECT_EQ(Form1->FAlarmCount(), 1);
 
     InputPolicy::AdvanceClockForTest(InputRuns::kPauseMs);
     guard->AskAgain();
@@ -382,7 +382,7 @@ TEST_F(WindowsTest, AWindowThatGetsTheFocusBackTakesNoneOfTheRunThatDismissedThe
     const auto shown = MessageBoxScript::TakeShown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Text, Messages::DeleteRowQuestion());
-    EXPECT_EQ(Form1->AlarmCount(), 1) << "the question was answered Cancel";
+    EXPECT_EQ(Form1->FAlarmCount(), 1) << "the question was answered Cancel";
 
     // A window the person activates themselves, with no window of the program gone just before, holds
     // nothing: they type into it at once.
