@@ -13,10 +13,12 @@ void InputRuns::Record(qint64 at) {
     ++FPresses;
 }
 
-qint64 InputRuns::HeldUntil(Focus focus, qint64 firstMomentMs, qint64 now) const {
+qint64 InputRuns::HeldUntil(Focus focus, qint64 firstMomentMs, qint64 now, Sight sight) const {
     qint64 until = focus.At + firstMomentMs;
     const bool runUnderWay = FLatest && now - *FLatest < kPauseMs;
-    if (runUnderWay && (FRunStart < focus.At || FRunFirstPress < focus.PressesBefore))
+    const bool begunBefore = FRunStart < focus.At || FRunFirstPress < focus.PressesBefore;
+    const bool begunUnseen = sight == Sight::OwnWindowsOnly && FRunStart < focus.At + firstMomentMs;
+    if (runUnderWay && (begunBefore || begunUnseen))
         until = std::max(until, *FLatest + kPauseMs);
     return until;
 }

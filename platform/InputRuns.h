@@ -18,6 +18,11 @@ public:
     // A run ends when the person has pressed nothing for this long.
     static constexpr qint64 kPauseMs = 1000;
 
+    // What the display tells of the person's presses: every one, wherever it went (X11), or only those
+    // made in the program's own windows (Wayland itself), where a run the person began in another
+    // program shows first as the presses that reach the window once it has the focus.
+    enum class Sight { Everywhere, OwnWindowsOnly };
+
     // The moment a window took the focus: when, and how many presses had been recorded by then (a press
     // recorded at the same millisecond, the one whose handler opened the window, came before it).
     struct Focus {
@@ -31,9 +36,11 @@ public:
 
     // Until when a window that took the focus takes nothing, as far as the presses recorded by now tell:
     // the end of its first moment, or later while the run under way at now began before the focus (its
-    // latest press plus the pause). The window may act at now when this is not after now; a press
-    // recorded later can only move it on.
-    qint64 HeldUntil(Focus focus, qint64 firstMomentMs, qint64 now) const;
+    // latest press plus the pause). Where only the program's own presses are seen, a run that began in
+    // the first moment counts as begun before: it may have begun in another program, and the person
+    // could not yet have aimed it at the window. The window may act at now when this is not after now;
+    // a press recorded later can only move it on.
+    qint64 HeldUntil(Focus focus, qint64 firstMomentMs, qint64 now, Sight sight = Sight::Everywhere) const;
 
     // Whether a press came within the milliseconds before now.
     bool PressedWithin(qint64 milliseconds, qint64 now) const;

@@ -70,7 +70,8 @@ InputPolicy& InputPolicy::Instance() {
 
 void InputPolicy::Install() {
     qApp->installEventFilter(this);
-    DesktopInput::Watch([this](qint64 at) { FRuns.Record(at); });
+    FSight = DesktopInput::Watch([this](qint64 at) { FRuns.Record(at); }) ? InputRuns::Sight::Everywhere
+                                                                          : InputRuns::Sight::OwnWindowsOnly;
 }
 
 namespace {
@@ -100,7 +101,7 @@ InputRuns::Focus InputPolicy::FocusNow() const {
 
 qint64 InputPolicy::HeldUntil(InputRuns::Focus focus, qint64 firstMomentMs) const {
     DesktopInput::ReadPending();
-    return FRuns.HeldUntil(focus, firstMomentMs, NowMs());
+    return FRuns.HeldUntil(focus, firstMomentMs, NowMs(), FSight);
 }
 
 bool InputPolicy::PressedWithin(qint64 milliseconds) const {

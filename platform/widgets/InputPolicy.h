@@ -10,7 +10,8 @@
 // The program's rules for the person's keys and clicks, in one place, as a filter of every event of
 // the application (installed by Application):
 // - it records the person's presses, in the program's windows and, where the display tells, anywhere
-//   on it (DesktopInput), as runs (InputRuns);
+//   on it (DesktopInput), as runs (InputRuns); where it does not (Wayland itself), a run that reaches a
+//   window in its first moment is taken as one begun elsewhere;
 // - a window that holds (UnseenWindowGuard) receives no key and no click;
 // - a held Return's repeats press no button;
 // - Enter presses the focused push button, as Space does (a main window's buttons otherwise ignore it);
@@ -54,8 +55,9 @@ private:
     void WindowEvent(QWidget* window, QEvent* event);
 
     InputRuns FRuns;
-    QPointer<QWidget> FLastActive; // the window that last lost the activation, and when
+    InputRuns::Sight FSight = InputRuns::Sight::Everywhere; // what the display tells of the presses
+    QPointer<QWidget> FLastActive;                          // the window that last lost the activation, and when
     qint64 FLastActiveLeftAt = 0;
-    qint64 FActiveWindowGoneAt = -1; // when the last active window of the program was hidden
+    qint64 FActiveWindowGoneAt = -1;           // when the last active window of the program was hidden
     QList<QPointer<QWidget>> FUnderGoneWindow; // the windows on screen then
 };

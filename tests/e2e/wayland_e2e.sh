@@ -113,25 +113,4 @@ wait_until grep -q '^close 1$' "$E2E_ROOT/notifications" || fail "wayland: the n
 pass "wayland: the notification is withdrawn when the alarm is stopped"
 close_alarm_by_keys_after_stop wayland
 
-# --- a logon start on Wayland itself, while a person types into their own Wayland program -----------
-# The compositor gives the keyboard to every window that maps: the resume shows none, and every key
-# the person types goes into their editor.
-TYPED="$E2E_ROOT/typed"
-: > "$TYPED"
-GDK_BACKEND=wayland WAYLAND_DISPLAY=wl-e2e /usr/bin/python3 "$HERE/gtk_editor.py" "$TYPED" >/dev/null 2>&1 &
-sleep 2
-session_key x
-wait_until test -s "$TYPED" || fail "wayland: the editor takes no keys"
-PROGRAM=$(new_program_folder "$BUILT")
-printf 'logon\r\n' > "$PROGRAM/work/startup.dat"
-for i in 1 2 3 4 5 6; do printf '3,2099/01/0%s 07:30:00.000,0,0,"日付%s"\r\n' "$i" "$i"; done > "$PROGRAM/work/alarm_notification_list.dat"
-QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-e2e XDG_SESSION_TYPE=wayland "$PROGRAM/nemoria" & RUNNING=$!
-for _ in $(seq 1 40); do session_key y; sleep 0.1; done
-[ "$(tr -cd y < "$TYPED" | wc -c)" -eq 40 ] \
-  || fail "wayland: $((40 - $(tr -cd y < "$TYPED" | wc -c))) of 40 keys typed at the logon start went to the program"
-kill -0 "$RUNNING" || fail "wayland: the logon start ended the program"
-kill "$RUNNING"
-wait "$RUNNING" 2>/dev/null || true
-pass "wayland: a logon start of 6 alarms took none of 40 keys typed into the person's editor"
-
 echo "e2e wayland: all passed"

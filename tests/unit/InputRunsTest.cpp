@@ -60,6 +60,34 @@ TEST(InputRunsTest, AWindowActsOnNoPressOfARunBegunBeforeItTookTheFocus) {
     }
 }
 
+// Where the display tells only of the presses in the program's own windows (Wayland itself), a run
+// that began in another program shows first as the keys that reach the window once it has the focus.
+TEST(InputRunsTest, WhereOnlyItsOwnPressesAreSeenARunThatReachesAWindowInItsFirstMomentIsHeld) {
+    const HeldCase cases[] = {
+        {"typing on into the pop-up, seen from the first key it got: held until a pause",
+         {10'150, 10'250, 10'350, 11'300, 12'200},
+         1000,
+         12'250,
+         13'200},
+        {"hurrying to silence it from 0.3 s on: held until a pause, as typing on would be",
+         {10'300, 10'500, 10'700, 10'900, 11'100},
+         1000,
+         11'100,
+         12'100},
+        {"the run paused a second: served", {10'300, 10'500}, 1000, 11'500, 11'000},
+        {"pressing first after the moment: served at once", {11'200, 11'300}, 1000, 11'300, 11'000},
+        {"a box the person opened has no first moment", {10'100, 10'200}, 0, 10'200, 10'000},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.Person);
+        InputRuns runs;
+        const InputRuns::Focus focus = runs.FocusAt(kFocus);
+        for (const qint64 at : c.Presses)
+            runs.Record(at);
+        EXPECT_EQ(runs.HeldUntil(focus, c.FirstMomentMs, c.Now, InputRuns::Sight::OwnWindowsOnly), c.HeldUntil);
+    }
+}
+
 // Presses seen twice (the desktop's and the window's own record of one key) or out of order change
 // nothing; only a press newer than the latest one goes on or starts a run.
 TEST(InputRunsTest, APressSeenTwiceOrLateChangesNothing) {
