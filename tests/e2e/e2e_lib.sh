@@ -105,7 +105,6 @@ close_main_window() {
   answer_box "$box" Return
 }
 
-# True while the program's icon sits in trayer's panel.
 # The program's icon is in the desktop's tray: trayer's XEmbed tray, or with E2E_TRAY=panel the item in
 # the desktop's StatusNotifierItem panel (Plasma, GNOME Shell, XFCE).
 tray_icon_present() {
