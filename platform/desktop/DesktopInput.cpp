@@ -102,7 +102,12 @@ private:
 namespace DesktopInput {
 
 bool Watch(std::function<void(qint64 at)> pressed) {
-    return RawInputWatch::Instance().Start(std::move(pressed));
+    const bool watching = RawInputWatch::Instance().Start(std::move(pressed));
+    // Xwayland tells only of the presses in X11 windows: those typed into the session's Wayland
+    // programs go by unseen.
+    const bool inWaylandSession =
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    return watching && !inWaylandSession;
 }
 
 void ReadPending() {
