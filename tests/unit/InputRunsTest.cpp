@@ -41,22 +41,27 @@ const HeldCase kHeldCases[] = {
     {"Return into the box it opened after reading it", {9'950, 11'200}, 0, 11'200, 10'000},
 };
 
+// Until when the window of the case is held, the presses recorded in order as they come and the focus
+// taken in between.
+qint64 HeldUntilFor(const HeldCase& c, InputRuns::Sight sight) {
+    InputRuns runs;
+    InputRuns::Focus focus;
+    for (const qint64 at : c.Presses) {
+        if (at > kFocus && focus.At == 0)
+            focus = runs.FocusAt(kFocus);
+        runs.Record(at);
+    }
+    if (focus.At == 0)
+        focus = runs.FocusAt(kFocus);
+    return runs.HeldUntil(focus, c.FirstMomentMs, c.Now, sight);
+}
+
 } // namespace
 
 TEST(InputRunsTest, AWindowActsOnNoPressOfARunBegunBeforeItTookTheFocus) {
     for (const HeldCase& c : kHeldCases) {
         SCOPED_TRACE(c.Person);
-        InputRuns runs;
-        InputRuns::Focus focus;
-        // Recorded in order, as they come; the focus taken in between.
-        for (const qint64 at : c.Presses) {
-            if (at > kFocus && focus.At == 0)
-                focus = runs.FocusAt(kFocus);
-            runs.Record(at);
-        }
-        if (focus.At == 0)
-            focus = runs.FocusAt(kFocus);
-        EXPECT_EQ(runs.HeldUntil(focus, c.FirstMomentMs, c.Now), c.HeldUntil);
+        EXPECT_EQ(HeldUntilFor(c, InputRuns::Sight::Everywhere), c.HeldUntil);
     }
 }
 
@@ -80,11 +85,7 @@ TEST(InputRunsTest, WhereOnlyItsOwnPressesAreSeenARunThatReachesAWindowInItsFirs
     };
     for (const HeldCase& c : cases) {
         SCOPED_TRACE(c.Person);
-        InputRuns runs;
-        const InputRuns::Focus focus = runs.FocusAt(kFocus);
-        for (const qint64 at : c.Presses)
-            runs.Record(at);
-        EXPECT_EQ(runs.HeldUntil(focus, c.FirstMomentMs, c.Now, InputRuns::Sight::OwnWindowsOnly), c.HeldUntil);
+        EXPECT_EQ(HeldUntilFor(c, InputRuns::Sight::OwnWindowsOnly), c.HeldUntil);
     }
 }
 
