@@ -26,12 +26,10 @@
 namespace {
 
 using AlarmSchedule::kLeadMs;
+using What = NotifierLife::Change::What;
 // The silent replay sleeps through the tick after each replay (the next tick at least this far ahead
 // is the one a second later).
 constexpr qint64 kSilentReplaySleepMs = 900;
-// A waiting alarm sleeps through the ticks that cannot bring its time (a change of the clock wakes it,
-// see TickTimer), waking once this long before its window opens to get ready to ring (PrepareToRing).
-constexpr qint64 kPrepareAheadMs = 30'000;
 // How long after a pop-up the window manager's word on the focus is taken as final (it refuses a window
 // within a few hundred milliseconds, and the program asks again three times, 300 ms apart).
 constexpr int kFrontSeenMs = 1500;
@@ -155,16 +153,14 @@ void TForm3::Describe() {
 void TForm3::SetupAlarm(int index, AlarmKind kind, const QString& text, const SoundSource& sound, int ringSeconds,
                         bool builtIn, TDateTime alarmTime) {
     FIndex = index;
-    FKind = kind;
-    FAlarmTime = alarmTime;
+    FLife.Setup(kind, alarmTime);
     SetupRinging(builtIn, ringSeconds, text, sound);
 }
 
 void TForm3::SetupTimerAlarm(int index, bool builtIn, const QString& text, const SoundSource& sound, int ringSeconds,
                              TDateTime duration) {
     FIndex = index;
-    FKind = akTimer;
-    FAlarmTime = duration;
+    FLife.Setup(akTimer, duration);
     // Counted from its own start, so that each shown second lasts a whole second.
     Timer1->SetPhase(TickTimer::Phase::OwnStart);
     SetupRinging(builtIn, ringSeconds, text, sound);
@@ -173,8 +169,7 @@ void TForm3::SetupTimerAlarm(int index, bool builtIn, const QString& text, const
 
 void TForm3::SetupRinging(bool builtIn, int ringSeconds, const QString& text, const SoundSource& sound) {
     FSoundIsResource = builtIn;
-    // A hand-edited negative ringing time rings as "none" would.
-    FRingTicks = std::max(ringSeconds, 0) * 2;
+    FLife.SetRingSeconds(ringSeconds);
     FRingSound = sound;
     if (!text.isEmpty()) {
         FText = text;
@@ -189,7 +184,7 @@ void TForm3::SetSilentSound(bool builtIn, const SoundSource& sound) {
 }
 
 void TForm3::SetTimerStart(TDateTime start) {
-    FTimerStart = start;
+    FLife.SetTimerStart(start);
 }
 
 void TForm3::SetIndex(int index) {
@@ -197,11 +192,11 @@ void TForm3::SetIndex(int index) {
 }
 
 void TForm3::RequestAbort() {
-    FAbortRequested = true;
+    FLife.RequestAbort();
 }
 
 void TForm3::UndoAbort(bool timerWasEnabled) {
-    FAbortRequested = false;
+    FLife.UndoAbort();
     Timer1->SetEnabled(timerWasEnabled);
 }
 
@@ -212,10 +207,7 @@ void TForm3::Release() {
 }
 
 void TForm3::Arm() {
-    if (FIndex >= 0) {
-        FWaiting = true;
-        FLastWatched = Now();
-    }
+    FLife.Arm(FIndex >= 0, Now());
     Timer1->SetEnabled(true);
 }
 
@@ -224,39 +216,45 @@ void TForm3::Timer1Timer() {
         ReplaySilence();
         return;
     }
-    const TDateTime now = Now();
-    if (FClosedWaiting) {
-        WaitOutTheMinute(now);
-        return;
-    }
-    if (FWaiting) {
-        const bool missed = AlarmSchedule::PassedUnseen(FKind, FAlarmTime, FLastWatched, now);
-        FLastWatched = now;
-        if (missed) {
-            FWaiting = false;
-            // Shown as passed counts as its day's ring.
-            if (FKind == akDaily || FKind == akWeekdays)
-                FLastDay = AlarmSchedule::LatestOccurrenceDay(FAlarmTime, now);
-            PopUpMissed();
-            return;
-        }
-        if (!AlarmTimeHasCome(now)) {
-            SleepUntilTheWindowOpens(now);
-            return;
-        }
-        FWaiting = false;
-    }
-    if (FTickCount == 0) {
+    Carry(FLife.Tick(Now()));
+}
+
+void TForm3::Carry(const NotifierLife::Change& change) {
+    Timer1->SetEnabled(FLife.Ticks());
+    switch (change.what) {
+    case What::Nothing:
+        break;
+    case What::CountDown:
+        SetTimerCell(change.remaining);
+        break;
+    case What::PopUp:
         PopUp();
-        FTickCount = 1;
-        return;
-    }
-    if (FTickCount > FRingTicks)
+        break;
+    case What::PopUpPassed:
+        // A passed alarm shows its text at once, silently (a ring hours late helps nobody), and waits
+        // for its close like an alarm whose ringing has ended.
+        PopUp();
+        ShowAsPassed(false);
+        break;
+    case What::Ring:
+        RingTick(change);
+        break;
+    case What::EndRinging:
         EndRinging();
-    else if (AlarmSchedule::RingIsLate(FKind, FAlarmTime, now, FRingTicks * qint64(TickTimer::kIntervalMs)))
-        ShowAsPassed();
-    else
-        RingTick();
+        break;
+    case What::ShowPassed:
+        ShowAsPassed(change.cutShort);
+        break;
+    case What::WatchAgain:
+        ResetForNextFiring();
+        break;
+    case What::Finish:
+        break;
+    }
+    if (change.prepare)
+        PrepareToRing();
+    if (change.sleepMs > 0)
+        Timer1->SleepFor(change.sleepMs);
 }
 
 // The silent notifier has no alarm: each tick of its is a replay of the silent sound.
@@ -264,24 +262,6 @@ void TForm3::ReplaySilence() {
     SoundChannel::Instance().PlayNoStop(FSilentSound);
     // Once a second: the tick between would only wake the program.
     Timer1->SleepFor(kSilentReplaySleepMs);
-}
-
-bool TForm3::InTriggerWindow(TDateTime now) const {
-    return AlarmSchedule::InTriggerWindow(FKind, FAlarmTime, now);
-}
-
-// Until the trigger window opens there is nothing for a tick to do (a timer counts down on every tick).
-void TForm3::SleepUntilTheWindowOpens(TDateTime now) {
-    const qint64 untilOpen = AlarmSchedule::MsUntilWindowOpens(FKind, FAlarmTime, now);
-    if (untilOpen <= 0)
-        return;
-    if (untilOpen > kPrepareAheadMs) {
-        Timer1->SleepFor(untilOpen - kPrepareAheadMs);
-        return;
-    }
-    if (AlarmSchedule::RingsAt(FKind, DateTimeMs(now) + untilOpen + kLeadMs))
-        PrepareToRing();
-    Timer1->SleepFor(untilOpen);
 }
 
 // An alarm about to pop up gets ready in the quiet before its time: its window is built, with its
@@ -293,28 +273,8 @@ void TForm3::PrepareToRing() {
     CreateControls();
     if (!testAttribute(Qt::WA_WState_Created))
         create();
-    if (FRingTicks != 0 && !FRingSound.IsNull())
-        SoundChannel::Instance().PrepareOutput(kPrepareAheadMs + kLeadMs + kPreparedMarginMs, FRingSound);
-}
-
-bool TForm3::AlarmTimeHasCome(TDateTime now) {
-    if (FKind == akTimer)
-        return TimerCountdownEnded(now);
-    // The wall clock half a second on, from the real instant: at the autumn change a wall-clock time
-    // occurs twice, and only the instant tells which pass this is. Looked up only in the window.
-    const TDateTime afterLead = InTriggerWindow(now) ? FromQDateTime(Clock::LocalAfter(kLeadMs)) : now;
-    return AlarmSchedule::HasCome(FKind, FAlarmTime, now, afterLead, FLastDay);
-}
-
-bool TForm3::TimerCountdownEnded(TDateTime now) {
-    const qint64 remaining = AlarmSchedule::TimerRemainingMs(FAlarmTime, FTimerStart, now);
-    FRemaining = FromMs(remaining);
-    if (remaining <= 0)
-        return true;
-    if (remaining <= kPrepareAheadMs)
-        PrepareToRing();
-    SetTimerCell(AlarmSchedule::RemainingText(remaining));
-    return false;
+    if (FLife.RingTicks() != 0 && !FRingSound.IsNull())
+        SoundChannel::Instance().PrepareOutput(NotifierLife::kPrepareAheadMs + kLeadMs + kPreparedMarginMs, FRingSound);
 }
 
 void TForm3::SetTimerCell(const QString& remaining) {
@@ -384,19 +344,10 @@ void TForm3::PlaceInCascade() {
     setGeometry(QRect(at, size()));
 }
 
-// A passed alarm shows its text at once, silently (a ring hours late helps nobody), and waits for
-// its close like an alarm whose ringing has ended.
-void TForm3::PopUpMissed() {
-    PopUp();
-    FTickCount = 1;
-    ShowAsPassed();
-}
-
 // Silent, with its text and the close button: an alarm whose time passed while nobody could hear it.
-void TForm3::ShowAsPassed() {
-    Timer1->SetEnabled(false);
+void TForm3::ShowAsPassed(bool cutShort) {
     // Its own ring cut short: one of its sounds may still be playing (a passed one never played).
-    if (FTickCount > 1 && !FRingSound.IsNull())
+    if (cutShort && !FRingSound.IsNull())
         SoundChannel::Instance().Stop();
     Image1->hide();
     Image2->hide();
@@ -411,26 +362,24 @@ void TForm3::OfferClose() {
 }
 
 void TForm3::EndRinging() {
-    Timer1->SetEnabled(false);
-    if (FRingTicks != 0) {
+    if (FLife.RingTicks() != 0) {
         if (!FRingSound.IsNull())
             SoundChannel::Instance().Stop();
         Image2->hide();
         SetStatus(QStringLiteral("アラームが終了しました。"));
         Button1->setEnabled(false);
-    } else if (FKind == akTimer) {
+    } else if (GetKind() == akTimer) {
         SetTimerCell(AlarmSchedule::NoTimeLeftText());
     }
     OfferClose();
 }
 
-void TForm3::RingTick() {
-    if (FTickCount == 1 && FKind == akTimer)
+void TForm3::RingTick(const NotifierLife::Change& ring) {
+    if (ring.firstRing && GetKind() == akTimer)
         SetTimerCell(AlarmSchedule::NoTimeLeftText());
-    Image1->setHidden(!Image1->isHidden());
-    if (!Image1->isHidden() && !FRingSound.IsNull())
+    Image1->setVisible(ring.lit);
+    if (ring.lit && !FRingSound.IsNull())
         ShowWhetherHeard(SoundChannel::Instance().Play(FRingSound));
-    ++FTickCount;
 }
 
 // A ring that cannot be heard (no sound output, a sound that does not play) must not look like one
@@ -458,7 +407,7 @@ void TForm3::FormShow() {
         Describe();
         return;
     }
-    if (FRingTicks == 0)
+    if (FLife.RingTicks() == 0)
         Button1->setEnabled(false);
     else if (!FRingSound.IsNull())
         Label1->setText(QStringLiteral("アラームが鳴動中です。"));
@@ -471,6 +420,7 @@ void TForm3::Button1Click() {
     WithdrawTheNotice();
     if (!FRingSound.IsNull())
         SoundChannel::Instance().Stop();
+    FLife.Stop();
     Timer1->SetEnabled(false);
     Image1->hide();
     Image2->hide();
@@ -488,36 +438,15 @@ void TForm3::Button2Click() {
         Form1->RemoveAlarm(-1);
         return;
     }
-    if (FKind == akDaily || FKind == akWeekdays) {
+    if (GetKind() == akDaily || GetKind() == akWeekdays) {
         hide();
         QMetaObject::invokeMethod(this, &TForm3::ReleaseWindow, Qt::QueuedConnection);
-        FClosedWaiting = true;
-        WaitOutTheMinute(Now());
+        // It must not ring again within its own minute: it waits on its own ticks (nothing spins and
+        // nothing waits on the stack), and an abort request ends the wait for good.
+        Carry(FLife.CloseRepeating(Now()));
         return;
     }
     Form1->RemoveAlarm(FIndex);
-}
-
-// A closed daily or weekday alarm must not ring again within its own minute. It waits on its own
-// ticks (nothing spins and nothing waits on the stack) and watches again at the first tick after
-// the minute; an abort request ends the wait for good.
-void TForm3::WaitOutTheMinute(TDateTime now) {
-    if (FAbortRequested) {
-        FClosedWaiting = false;
-        Timer1->SetEnabled(false);
-        return;
-    }
-    if (InTriggerWindow(now)) {
-        Timer1->SetEnabled(true);
-        Timer1->SleepFor(AlarmSchedule::MsUntilWindowCloses(FAlarmTime, now));
-        return;
-    }
-    FClosedWaiting = false;
-    ResetForNextFiring();
-    FTickCount = 0;
-    FWaiting = true;
-    FLastWatched = now;
-    Timer1->SetEnabled(true);
 }
 
 // The window goes back to its first state, so the next firing can be stopped like the first.

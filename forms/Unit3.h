@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/NotifierLife.h"
 #include "platform/DateTime.h"
 #include "platform/SoundChannel.h"
 #include "platform/TickTimer.h"
@@ -41,7 +42,7 @@ public:
     // On screen as a restored window (not as its alarm).
     bool ShownRestored() const { return FRestored && isVisible(); }
     // Hidden, waiting for its alarm time: what the logon resume may show as restored.
-    bool WaitingHidden() const { return FWaiting && !isVisible(); }
+    bool WaitingHidden() const { return FLife.Waiting() && !isVisible(); }
 
     // The sound source names where the sound comes from (a built-in sound or a pack's image), so
     // no separate module is passed along; the built-in flag is kept as the window's own record.
@@ -53,9 +54,11 @@ public:
     void SetSilentSound(bool builtIn, const SoundSource& sound);
     void SetTimerStart(TDateTime start);
     void SetIndex(int index);
-    AlarmKind GetKind() const { return FKind; }
+    AlarmKind GetKind() const { return FLife.Kind(); }
     // Whether the alarm has a line in the stored list (a daily, weekday or on-date alarm).
-    bool IsStored() const { return IsStoredKind(FKind); }
+    bool IsStored() const { return IsStoredKind(GetKind()); }
+    // Where the alarm is in its life: the kind, times and stage it carries.
+    const NotifierLife& Life() const { return FLife; }
     void RequestAbort();
     // Takes back an abort whose removal failed: the alarm goes on (its timer as it was).
     void UndoAbort(bool timerWasEnabled);
@@ -66,27 +69,12 @@ public:
 
     TickTimer* Timer1 = nullptr;
 
-    // The alarm's state, read by the tests and the main window.
-    AlarmKind FKind = akOnce;
+    // What the window is to the main window and the list (its life is in FLife).
     int FIndex = -1;
-    TDateTime FAlarmTime = 0;
-    TDateTime FTimerStart = 0;
-    TDateTime FRemaining = 0;
     QString FTimerText;
-    int FRingTicks = 0;
     SoundSource FRingSound;
     SoundSource FSilentSound;
     bool FSoundIsResource = false;
-    bool FWaiting = false;
-    int FTickCount = 0;
-    bool FAbortRequested = false;
-    // A closed daily or weekday alarm waiting for its minute to pass before it watches again.
-    bool FClosedWaiting = false;
-    // When the alarm last watched for its time (0 before it is armed), to see a window that passed unseen.
-    TDateTime FLastWatched = 0;
-    // The local day a daily or weekday alarm last rang (or was shown as passed): it rings once a day,
-    // whatever the clock does. Kept in memory only.
-    qint64 FLastDay = -1;
 
 public slots:
     void Timer1Timer();
@@ -107,25 +95,21 @@ private:
     void SetStatus(const QString& status);
     void Describe();
     void ShowText();
-    bool AlarmTimeHasCome(TDateTime now);
-    void SleepUntilTheWindowOpens(TDateTime now);
+    // Carries out what a tick or a press changed in the alarm's life.
+    void Carry(const NotifierLife::Change& change);
     void PrepareToRing();
-    bool InTriggerWindow(TDateTime now) const;
-    bool TimerCountdownEnded(TDateTime now);
     void PopUp();
     void PlaceInCascade();
-    void PopUpMissed();
     // The desktop's notification of the alarm, where its window is kept from the front; withdrawn once
     // the alarm is stopped or closed.
     void TellTheDesktop();
     void WithdrawTheNotice();
-    void ShowAsPassed();
+    void ShowAsPassed(bool cutShort);
     void OfferClose();
     void EndRinging();
-    void RingTick();
+    void RingTick(const NotifierLife::Change& ring);
     void ShowWhetherHeard(bool heard);
     void SetTimerCell(const QString& remaining);
-    void WaitOutTheMinute(TDateTime now);
     void ResetForNextFiring();
 
     QString FNoAlarmText;   // Label1's first text, which a repeating alarm shows again when it re-arms
@@ -133,4 +117,5 @@ private:
     QString FText;
     int FCascadeStep = 0; // the window's place in the cascade of alarms on screen
     DesktopNotification* FNotice = nullptr;
+    NotifierLife FLife;
 };

@@ -100,7 +100,7 @@ TEST_F(AlarmLifeTest, ExecuteMakesTheAlarmEverywhereAndCancelTakesItBack) {
     EXPECT_TRUE(QFile::exists(Shortcut()));
     EXPECT_TRUE(Form1->D1->isEnabled());
     EXPECT_TRUE(Form2->Button1->isEnabled());
-    EXPECT_TRUE(Form1->FNotifiers[0]->FWaiting);
+    EXPECT_TRUE(Form1->FNotifiers[0]->Life().Waiting());
     EXPECT_TRUE(Form1->FNotifiers[0]->Timer1->Enabled());
     EXPECT_TRUE(Form1->Memo1->toPlainText().isEmpty()); // the inputs are reset
     EXPECT_EQ(Form1->FAlarmKind, akOnce);
@@ -112,7 +112,7 @@ TEST_F(AlarmLifeTest, ExecuteMakesTheAlarmEverywhereAndCancelTakesItBack) {
     Execute(akTimer, EncodeTime(0, 5, 30, 0), QStringLiteral("パスタ"));
     EXPECT_EQ(Alarms(), QStringList({"起床\r\n3階", "パスタ"}));
     EXPECT_EQ(Row(2)[1], QStringLiteral("05分30秒"));
-    EXPECT_EQ(Form1->FNotifiers[1]->FTimerStart, Now());
+    EXPECT_EQ(Form1->FNotifiers[1]->Life().TimerStart(), Now());
 }
 
 TEST_F(AlarmLifeTest, AnAlarmThatCannotBeStoredIsTakenBackAndReported) {
@@ -264,7 +264,7 @@ TEST_F(AlarmLifeTest, ARemovalThatCannotRewriteTheListKeepsTheAlarmArmedWithItsR
     EXPECT_EQ(Form1->FAlarmCount(), 2);
     for (TForm3* notifier : Form1->FNotifiers) {
         EXPECT_TRUE(notifier->Timer1->Enabled());
-        EXPECT_FALSE(notifier->FAbortRequested);
+        EXPECT_FALSE(notifier->Life().AbortRequested());
     }
     EXPECT_TRUE(QFile::exists(Shortcut()));
     EXPECT_TRUE(Form1->D1->isEnabled());
@@ -314,10 +314,10 @@ TEST_F(AlarmLifeTest, AClosedDailyAlarmWaitsOutItsMinuteThenWatchesAgainInItsFir
     for (int tick = 0; tick < 99; ++tick) { // to 10:21:59.600
         Tick();
         ASSERT_FALSE(notifier->isVisible());
-        ASSERT_FALSE(notifier->FWaiting);
+        ASSERT_FALSE(notifier->Life().Waiting());
     }
     Tick(); // 10:22:00.100
-    EXPECT_TRUE(notifier->FWaiting);
+    EXPECT_TRUE(notifier->Life().Waiting());
     EXPECT_TRUE(notifier->Button1->isEnabled());
     EXPECT_FALSE(notifier->Button2->isEnabled());
     EXPECT_FALSE(notifier->Image2->isHidden());
@@ -336,7 +336,7 @@ TEST_F(AlarmLifeTest, AClosedDailyAlarmWaitsOutItsMinuteThenWatchesAgainInItsFir
     Form1->AbortNotifier(0);
     SetClock(QDateTime(QDate(2026, 12, 17), QTime(10, 23)));
     TickTimer::TickAllForTest();
-    EXPECT_FALSE(notifier->FWaiting);
+    EXPECT_FALSE(notifier->Life().Waiting());
     EXPECT_FALSE(notifier->Timer1->Enabled());
 }
 
@@ -352,7 +352,7 @@ TEST_F(AlarmLifeTest, ClosedAfterItsMinuteARepeatingAlarmWatchesAtOnceAndOthersA
     ASSERT_TRUE(weekdays->Button2->isEnabled() && onDate->Button2->isEnabled());
     SetClock(QDateTime(QDate(2026, 12, 16), QTime(10, 25)));
     QTest::mouseClick(weekdays->Button2, Qt::LeftButton);
-    EXPECT_TRUE(weekdays->FWaiting);
+    EXPECT_TRUE(weekdays->Life().Waiting());
     QTest::mouseClick(onDate->Button2, Qt::LeftButton);
     EXPECT_EQ(Alarms(), QStringList({"会議"}));
     EXPECT_EQ(ListFile(), QByteArray("2,1899/12/30 10:21:00.000,0,0,\"会議\"\r\n"));
@@ -389,7 +389,7 @@ TEST_F(AlarmLifeTest, ALogonStartShowsEachRestoredWindowInTurnThenArmsEverything
     ASSERT_TRUE(QTest::qWaitFor([] { return Form1->FSilentNotifier->Timer1->Enabled(); }, 5000));
     EXPECT_EQ(pauses, QStringList({"500 -- -", "500 +- -", "500 -+ -", "250 -- -"}));
     for (TForm3* notifier : Form1->FNotifiers) {
-        EXPECT_TRUE(notifier->FWaiting);
+        EXPECT_TRUE(notifier->Life().Waiting());
         EXPECT_TRUE(notifier->Timer1->Enabled());
         EXPECT_FALSE(notifier->isVisible());
         // Shown once, then no window is kept while it waits; its alarm pops up with the focus.
@@ -502,7 +502,7 @@ TEST_F(AlarmLifeTest, APassedAlarmGoesOnAsItsKindDoesOnceClosed) {
     EXPECT_EQ(Alarms(), QStringList({"起床"}));
     QTest::mouseClick(daily->Button2, Qt::LeftButton);
     EXPECT_FALSE(daily->isVisible());
-    EXPECT_TRUE(daily->FWaiting);
+    EXPECT_TRUE(daily->Life().Waiting());
     EXPECT_EQ(daily->Label1->text(), QStringLiteral("※ アラームなし"));
     EXPECT_EQ(ListFile(), kDaily + "\r\n");
     // It rings as usual at its next day.

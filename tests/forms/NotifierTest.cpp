@@ -124,8 +124,8 @@ TEST_F(NotifierTest, EachKindPopsUpExactlyInsideItsTriggerWindow) {
         const auto notifier = Armed(c.Kind, c.Alarm, c.Now);
         TickTimer::TickAllForTest();
         EXPECT_EQ(notifier->isVisible(), c.PopsUp);
-        EXPECT_EQ(notifier->FWaiting, !c.PopsUp);
-        EXPECT_EQ(notifier->FTickCount, c.PopsUp ? 1 : 0);
+        EXPECT_EQ(notifier->Life().Waiting(), !c.PopsUp);
+        EXPECT_EQ(notifier->Life().TickCount(), c.PopsUp ? 1 : 0);
     }
 }
 
@@ -354,7 +354,7 @@ TEST_F(NotifierTest, AnAlarmWhoseWholeWindowPassedBetweenTwoTicksShowsOnceSilent
         Tick(c.JumpMs);
         if (c.Expected == Waits) {
             EXPECT_FALSE(notifier->isVisible());
-            EXPECT_TRUE(notifier->FWaiting);
+            EXPECT_TRUE(notifier->Life().Waiting());
             continue;
         }
         ASSERT_TRUE(notifier->isVisible());
@@ -365,7 +365,7 @@ TEST_F(NotifierTest, AnAlarmWhoseWholeWindowPassedBetweenTwoTicksShowsOnceSilent
         EXPECT_EQ(notifier->Label1->text(), QStringLiteral("通知時刻を過ぎていました。"));
         EXPECT_FALSE(notifier->Button1->isEnabled());
         EXPECT_TRUE(notifier->Button2->isEnabled());
-        EXPECT_FALSE(notifier->FWaiting);
+        EXPECT_FALSE(notifier->Life().Waiting());
         AlarmSounds();
         for (int i = 0; i < 10; ++i)
             Tick();
@@ -429,8 +429,7 @@ TEST_F(NotifierTest, AlarmsDueTogetherOpenAsACascadeWithinTheScreen) {
 // A closed repeating alarm keeps no window while it waits for its next day, and pops up then as new.
 TEST_F(NotifierTest, AClosedDailyAlarmKeepsNoWindowAndComesBackWhole) {
     const auto notifier = Armed(akDaily, TimeOfDay(10, 21), At(2026, 12, 16, 10, 20, 59, 600), 1, kLevel5);
-    notifier->FIndex = -2; // alone, outside the main window's alarms: its close only waits
-    notifier->FKind = akDaily;
+    notifier->SetIndex(-2); // alone, outside the main window's alarms: its close only waits
     TickTimer::TickAllForTest();
     ASSERT_TRUE(notifier->isVisible());
     QTest::mouseClick(notifier->Button1, Qt::LeftButton);
@@ -558,7 +557,7 @@ TEST_F(NotifierTest, ARepeatingAlarmRingsOnceADayWhenTheClockGoesBack) {
         ASSERT_FALSE(notifier->isVisible());
         SetClock(At(2026, 12, 16, 9, 5));
         TickTimer::TickAllForTest();
-        ASSERT_TRUE(notifier->FWaiting);
+        ASSERT_TRUE(notifier->Life().Waiting());
 
         SetClock(At(2026, 12, 16, 8, 5)); // set back an hour
         TickTimer::TickAllForTest();
