@@ -31,6 +31,7 @@ void NotifierLife::SetRingSeconds(int ringSeconds) {
 }
 
 void NotifierLife::Arm(bool watches, TDateTime now) {
+    FWatches = watches;
     if (watches) {
         FStage = Stage::Watching;
         FLastWatched = now;
@@ -124,7 +125,9 @@ NotifierLife::Change NotifierLife::Ring(TDateTime now) {
         FStage = Stage::Ended;
         return {What::EndRinging};
     }
-    if (AlarmSchedule::RingIsLate(FKind, FAlarmTime, now, FRingTicks * qint64(TickTimer::kIntervalMs))) {
+    // The preview has no alarm time to be late for: it rings when it is asked for.
+    if (FWatches &&
+        AlarmSchedule::RingIsLate(FKind, FAlarmTime, now, FRingTicks * qint64(TickTimer::kIntervalMs))) {
         FStage = Stage::Passed;
         Change change{What::ShowPassed};
         change.cutShort = FTickCount > 1;

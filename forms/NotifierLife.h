@@ -106,6 +106,8 @@ private:
     int FRingTicks = 0;
     int FTickCount = 0;
     bool FAbortRequested = false;
+    // Whether it watched for a time (not the preview).
+    bool FWatches = false;
     // When the alarm last watched for its time (0 before it is armed), to see a window that passed unseen.
     TDateTime FLastWatched = 0;
     // The local day a daily or weekday alarm last rang (or was shown as passed): it rings once a day,

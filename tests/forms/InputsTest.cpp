@@ -1,6 +1,7 @@
 // The main window's inputs driven by real key and mouse input: the start time (clock and timer), the
 // ringing time and the level with its preview, and Confirm.
 #include "forms/Messages.h"
+#include "platform/Clock.h"
 #include "platform/desktop/TrayIcon.h"
 #include "support/WindowsFixture.h"
 
@@ -442,6 +443,27 @@ TEST_F(InputsTest, ConfirmPreviewsTheAlarmAndKeepsTheMainWindowDisabledUntilItIs
     EXPECT_FALSE(preview->isVisible());
     // The focus is back on 確認, where the preview was asked for.
     EXPECT_EQ(Form1->focusWidget(), Form1->Button1);
+}
+
+// The preview rings with the chosen ringing time and level at any hour: it has no alarm time it could be
+// late for (it once showed as passed at its first ring, anywhere but in the first minute after midnight).
+TEST_F(InputsTest, ThePreviewRingsTheChosenTimeAndLevelAtAnyHour) {
+    SetClock(QDateTime(QDate(2027, 1, 4), QTime(14, 30)));
+    QTest::mouseClick(Form1->RadioGroup2->findChildren<QAbstractButton*>().at(1), Qt::LeftButton); // 約1秒
+    Form1->TrackBar1->SetPosition(5);
+    Previews();
+    MessageBoxScript::QueueAnswer(IDOK);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    TForm3* preview = Form1->FPreviewNotifier;
+    ASSERT_NE(preview, nullptr);
+    for (int tick = 0; tick < 4; ++tick) {
+        Clock::AdvanceForTest(500);
+        TickTimer::TickAllForTest();
+    }
+    EXPECT_EQ(Previews(), std::vector<SoundRequest>({Preview(5)}));
+    EXPECT_EQ(preview->Label1->text(), QStringLiteral("アラームが終了しました。"));
+    QTest::mouseClick(preview->Button2, Qt::LeftButton);
+    EXPECT_TRUE(Form1->isEnabled());
 }
 
 TEST_F(InputsTest, TabWalksTheWindowFromTopLeftToBottomRightAndLeavesTheTextBox) {
