@@ -1,7 +1,7 @@
 #include "platform/desktop/OwnTitleBar.h"
 
 #include "platform/desktop/CaptionButtons.h"
-#include "platform/desktop/X11Connection.h"
+#include "platform/desktop/WindowManagerLook.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
@@ -19,40 +21,112 @@
 
 namespace {
 
-constexpr int kBarHeight = 28;
+// Where the manager's look is not known (Wayland, where Qt would draw the bar): in the program's pixels.
+constexpr int kDefaultBarHeight = 28;
 constexpr int kIconSize = 16;
+
+qreal DevicePixelRatio(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+// How the bar is drawn: like the manager's own where the program copies it, which is drawn in the
+// screen's pixels whatever the program's scale; else in the program's own look and pixels.
+struct BarLook {
+    std::optional<ManagerTitleBar> Manager;
+    qreal Ratio = 1; // the window's pixels per screen pixel the manager draws in
+
+    explicit BarLook(const QWidget* window) {
+        if (QGuiApplication::platformName() == u"xcb")
+            Manager = WindowManagerTitleBar();
+        if (Manager)
+            Ratio = DevicePixelRatio(window);
+    }
+    // A length the manager would draw, in the window's pixels.
+    int Pixels(int pixels) const { return std::max(1, qRound(pixels / Ratio)); }
+    int Height() const {
+        return Manager && Manager->HeightPx > 0 ? Pixels(Manager->HeightPx) : kDefaultBarHeight;
+    }
+    int IconSize() const {
+        if (!Manager || Manager->HeightPx <= 0)
+            return kIconSize;
+        return Pixels(qRound(Manager->HeightPx * Manager->Look.IconShare));
+    }
+};
 
 class TitleBar : public QWidget {
 public:
     // The buttons are those the window's own flags asked for.
-    TitleBar(QWidget* window, Qt::WindowFlags flags) : QWidget(window) {
+    TitleBar(QWidget* window, Qt::WindowFlags flags, BarLook look) : QWidget(window), FLook(std::move(look)) {
         setObjectName(QStringLiteral("OwnTitleBar"));
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, colours.color(QPalette::Window).darker(112));
-        setPalette(colours);
         auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(6, 0, 2, 0);
-        layout->setSpacing(6);
+        layout->setContentsMargins(FLook.Pixels(4), 0, FLook.Pixels(2), 0);
+        layout->setSpacing(FLook.Pixels(4));
+        const int iconSize = FLook.IconSize();
         auto* icon = new QLabel(this);
-        icon->setPixmap(window->windowIcon().pixmap(kIconSize, kIconSize));
+        icon->setPixmap(window->windowIcon().pixmap(iconSize, iconSize));
         layout->addWidget(icon);
         connect(window, &QWidget::windowIconChanged, icon,
-                [icon](const QIcon& changed) { icon->setPixmap(changed.pixmap(kIconSize, kIconSize)); });
-        auto* title = new QLabel(window->windowTitle(), this);
-        layout->addWidget(title, 1);
-        connect(window, &QWidget::windowTitleChanged, title, &QLabel::setText);
+                [icon, iconSize](const QIcon& changed) { icon->setPixmap(changed.pixmap(iconSize, iconSize)); });
+        FTitle = new QLabel(window->windowTitle(), this);
+        layout->addWidget(FTitle, 1);
+        connect(window, &QWidget::windowTitleChanged, FTitle, &QLabel::setText);
+        if (const auto& bar = FLook.Manager) {
+            QFont font = FTitle->font();
+            if (!bar->Look.FontFamily.isEmpty())
+                font.setFamily(bar->Look.FontFamily);
+            // Points at the desktop's font resolution, drawn in the screen's pixels like the manager's.
+            if (const QScreen* screen = window->screen(); screen && bar->Look.FontPoints > 0)
+                font.setPointSizeF(bar->Look.FontPoints * bar->FontDpi /
+                                   (FLook.Ratio * screen->logicalDotsPerInchY()));
+            font.setBold(bar->Look.Bold);
+            FTitle->setFont(font);
+            FTitle->setAlignment(bar->Look.Alignment | Qt::AlignVCenter);
+            // Room at the right as wide as the icon's at the left, for a window without buttons.
+            if (bar->Look.CentredOnWholeBar && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)))
+                layout->setContentsMargins(FLook.Pixels(4), 0, FLook.Pixels(4) + iconSize + layout->spacing(), 0);
+        }
         if (flags & Qt::WindowMinimizeButtonHint)
             AddButton(layout, QStringLiteral("\u2013"), QStringLiteral("最小化"),
                       [window] { window->showMinimized(); });
         if (flags & Qt::WindowCloseButtonHint)
             AddButton(layout, QStringLiteral("\u2715"), QStringLiteral("ウインドウを閉じる"),
                       [window] { window->close(); });
-        setGeometry(0, 0, window->width(), kBarHeight);
+        setGeometry(0, 0, window->width(), FLook.Height());
+        ShowState();
         window->installEventFilter(this);
     }
 
 protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const auto& bar = FLook.Manager;
+        if (!bar) {
+            painter.fillRect(rect(), palette().color(QPalette::Window).darker(112));
+            return;
+        }
+        const TitleBarLook::Colours& colours = window()->isActiveWindow() ? bar->Look.Active : bar->Look.Inactive;
+        const QColor fallback = palette().color(QPalette::Window).darker(112);
+        const QColor top = colours.Top.isValid() ? colours.Top : fallback;
+        const QColor bottom = colours.Bottom.isValid() ? colours.Bottom : top;
+        // The first and last rows are the window's border and the line below the bar, as the manager's.
+        const QRect area = rect().adjusted(0, 1, 0, -1);
+        QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+        gradient.setColorAt(0, top);
+        if (colours.UpperMiddle.isValid() && colours.LowerMiddle.isValid()) {
+            gradient.setColorAt(0.5, colours.UpperMiddle);
+            gradient.setColorAt(0.5001, colours.LowerMiddle);
+        }
+        gradient.setColorAt(1, bottom);
+        painter.fillRect(area, gradient);
+        const int line = FLook.Pixels(1);
+        if (colours.HighlightLine.isValid())
+            painter.fillRect(area.left(), area.top(), area.width(), line, colours.HighlightLine);
+        if (colours.ShadowLine.isValid())
+            painter.fillRect(area.left(), area.bottom() - line + 1, area.width(), line, colours.ShadowLine);
+        painter.fillRect(0, height() - line, width(), line, colours.Separator.isValid() ? colours.Separator : bottom);
+    }
+
     // A drag on the bar has the window manager move the window, once the pointer has moved as far as
     // a drag takes: a move started at the press outlives a plain click under an X11 manager, which
     // then holds the pointer and the keyboard (Esc, Return) for a move nobody makes.
@@ -73,13 +147,33 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override { FPressedAt.reset(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window() && event->type() == QEvent::Resize)
-            setGeometry(0, 0, window()->width(), kBarHeight);
+        if (watched != window())
+            return false;
+        if (event->type() == QEvent::Resize)
+            setGeometry(0, 0, window()->width(), FLook.Height());
+        else if (event->type() == QEvent::ActivationChange)
+            ShowState();
         return false;
     }
 
 private:
     std::optional<QPoint> FPressedAt; // where a press that may start a drag was made
+    const BarLook FLook;
+    QLabel* FTitle = nullptr;
+
+    // The manager draws an active window's bar in other colours than an inactive one's.
+    void ShowState() {
+        const auto& bar = FLook.Manager;
+        if (!bar)
+            return;
+        const QColor text = (window()->isActiveWindow() ? bar->Look.Active : bar->Look.Inactive).Text;
+        if (text.isValid()) {
+            QPalette colours = FTitle->palette();
+            colours.setColor(QPalette::WindowText, text);
+            FTitle->setPalette(colours);
+        }
+        update();
+    }
 
     template <typename Action>
     void AddButton(QHBoxLayout* layout, const QString& text, const QString& name, Action action) {
@@ -99,7 +193,7 @@ private:
 // window behind it, of the same colour.
 class WindowBorder : public QWidget {
 public:
-    explicit WindowBorder(QWidget* window) : QWidget(window) {
+    WindowBorder(QWidget* window, QColor colour) : QWidget(window), FColour(std::move(colour)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(window->rect());
         raise();
@@ -109,7 +203,11 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::Dark));
+        // The manager's border, one of the screen's pixels wide, where the program copies its look.
+        if (FColour.isValid())
+            painter.setPen(QPen(FColour, 0));
+        else
+            painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
@@ -118,36 +216,17 @@ protected:
             setGeometry(parentWidget()->rect());
         return false;
     }
+
+private:
+    const QColor FColour; // invalid: the style's
 };
 
 bool OnWayland() {
     return QGuiApplication::platformName().startsWith(u"wayland");
 }
 
-// The name the running window manager gives itself (the _NET_WM_NAME of its check window): "Openbox",
-// "KWin", "Xfwm4"; empty while none runs.
-QString AskWindowManagerName(xcb_connection_t* connection) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto check =
-        GetProperty(connection, root, InternAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
-        return {};
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    const auto name =
-        GetProperty(connection, manager, InternAtom(connection, "_NET_WM_NAME"), InternAtom(connection, "UTF8_STRING"));
-    if (!name)
-        return {};
-    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name.get())),
-                             xcb_get_property_value_length(name.get()));
-}
-
 bool ManagerDrawsButtonsWhateverTheHints() {
-    // Asked until a manager answers (a login may start the program first), then kept: the round trips
-    // would wait, in a burst of alarms, for the manager to finish with every window before.
-    static QString manager;
-    if (manager.isEmpty())
-        if (xcb_connection_t* connection = X11Connection())
-            manager = AskWindowManagerName(connection);
+    const QString manager = WindowManagerName();
     return manager == u"Openbox" || manager == u"KWin";
 }
 
@@ -165,21 +244,24 @@ void UseOwnTitleBarWhereNeeded(QWidget* window) {
     if (!NeedsOwnTitleBar(wanted))
         return;
     TakeOverCaptionButtons(window);
+    BarLook look(window);
+    const int height = look.Height();
     const bool fixedSize = window->minimumSize() == window->maximumSize();
     if (window->layout()) {
         // A laid-out window keeps its layout below the bar.
         QMargins margins = window->contentsMargins();
-        margins.setTop(margins.top() + kBarHeight);
+        margins.setTop(margins.top() + height);
         window->setContentsMargins(margins);
     } else {
         // The window's own contents only: a child that is a window of its own (a dialog it owns) is
         // placed on the screen, not in this window.
         for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!child->isWindow())
-                child->move(child->pos() + QPoint(0, kBarHeight));
+                child->move(child->pos() + QPoint(0, height));
     }
     if (fixedSize && !window->layout())
-        window->setFixedSize(window->width(), window->height() + kBarHeight);
-    new TitleBar(window, wanted);
-    new WindowBorder(window);
+        window->setFixedSize(window->width(), window->height() + height);
+    const QColor border = look.Manager ? look.Manager->Look.Border : QColor();
+    new TitleBar(window, wanted, std::move(look));
+    new WindowBorder(window, border);
 }

@@ -7,6 +7,8 @@ class QWidget;
 // Where the desktop would draw title-bar buttons a window does not have, the window draws a title bar
 // of its own instead: its icon and title, and only the buttons its flags ask for (minimise, close;
 // never maximise, as every window of the program has a fixed size); a drag on it moves the window.
+// Under openbox and KWin it looks like the manager's own (WindowManagerLook): as high, in the screen's
+// pixels whatever the program's scale, with its title font, alignment and colours, active or not.
 // - On Wayland Qt draws the title bar itself, with minimise and maximise whatever the window asks for,
 //   and a window minimised there is gone for good: no Wayland client can bring its own window back,
 //   and an alarm minimised that way would never be seen again. Every window gets its own bar there.
