@@ -25,6 +25,18 @@ namespace {
 constexpr int kDefaultBarHeight = 28;
 constexpr int kIconSize = 16;
 
+// The manager's title font, for drawing in the screen's pixels: its points at the desktop's font
+// resolution.
+QFont ScreenFont(const QWidget* window, const ManagerTitleBar& bar) {
+    QFont font = window->font();
+    if (!bar.Look.FontFamily.isEmpty())
+        font.setFamily(bar.Look.FontFamily);
+    if (const QScreen* screen = window->screen(); screen && bar.Look.FontPoints > 0)
+        font.setPointSizeF(bar.Look.FontPoints * bar.FontDpi / screen->logicalDotsPerInchY());
+    font.setBold(bar.Look.Bold);
+    return font;
+}
+
 qreal DevicePixelRatio(const QWidget* window) {
     const QScreen* screen = window->screen();
     return screen ? screen->devicePixelRatio() : 1.0;
@@ -54,6 +66,40 @@ struct BarLook {
     }
 };
 
+// The title as the manager draws it: in the screen's pixels, at its font's exact size (Qt rounds a
+// control's font to whole pixels of the program's scale, a pixel of the screen's at a scale of 2).
+class ManagerTitle : public QLabel {
+public:
+    ManagerTitle(const QString& text, QWidget* parent, QFont screenFont, int top)
+        : QLabel(text, parent), FScreenFont(std::move(screenFont)), FTop(top) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const qreal ratio = devicePixelRatioF();
+        painter.scale(1 / ratio, 1 / ratio);
+        painter.setFont(FScreenFont);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect screen(0, 0, qRound(width() * ratio), qRound(height() * ratio));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QString shown = metrics.elidedText(text(), Qt::ElideRight, screen.width());
+        if (FTop < 0) {
+            painter.drawText(screen, int(alignment()), shown);
+            return;
+        }
+        // The text's ink starts where the manager's does.
+        const int advance = metrics.horizontalAdvance(shown);
+        const int left = alignment() & Qt::AlignHCenter ? (screen.width() - advance) / 2
+                         : alignment() & Qt::AlignRight ? screen.width() - advance
+                                                        : 0;
+        painter.drawText(QPoint(left, FTop - qRound(y() * ratio) - metrics.tightBoundingRect(shown).top()), shown);
+    }
+
+private:
+    const QFont FScreenFont;
+    const int FTop; // where the manager's title ink starts in the bar, in the screen's pixels; -1: centred
+};
+
 class TitleBar : public QWidget {
 public:
     // The buttons are those the window's own flags asked for.
@@ -68,19 +114,12 @@ public:
         layout->addWidget(icon);
         connect(window, &QWidget::windowIconChanged, icon,
                 [icon, iconSize](const QIcon& changed) { icon->setPixmap(changed.pixmap(iconSize, iconSize)); });
-        FTitle = new QLabel(window->windowTitle(), this);
+        const auto& bar = FLook.Manager;
+        FTitle = bar ? new ManagerTitle(window->windowTitle(), this, ScreenFont(window, *bar), bar->Look.TextTopPx)
+                     : new QLabel(window->windowTitle(), this);
         layout->addWidget(FTitle, 1);
         connect(window, &QWidget::windowTitleChanged, FTitle, &QLabel::setText);
-        if (const auto& bar = FLook.Manager) {
-            QFont font = FTitle->font();
-            if (!bar->Look.FontFamily.isEmpty())
-                font.setFamily(bar->Look.FontFamily);
-            // Points at the desktop's font resolution, drawn in the screen's pixels like the manager's.
-            if (const QScreen* screen = window->screen(); screen && bar->Look.FontPoints > 0)
-                font.setPointSizeF(bar->Look.FontPoints * bar->FontDpi /
-                                   (FLook.Ratio * screen->logicalDotsPerInchY()));
-            font.setBold(bar->Look.Bold);
-            FTitle->setFont(font);
+        if (bar) {
             FTitle->setAlignment(bar->Look.Alignment | Qt::AlignVCenter);
             // Room at the right as wide as the icon's at the left, for a window without buttons.
             if (bar->Look.CentredOnWholeBar && !(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)))
@@ -109,8 +148,12 @@ protected:
         const QColor fallback = palette().color(QPalette::Window).darker(112);
         const QColor top = colours.Top.isValid() ? colours.Top : fallback;
         const QColor bottom = colours.Bottom.isValid() ? colours.Bottom : top;
-        // The first and last rows are the window's border and the line below the bar, as the manager's.
-        const QRect area = rect().adjusted(0, 1, 0, -1);
+        // Drawn in the screen's pixels, as the manager draws: the first and last rows are the window's
+        // border and the line below the bar.
+        const qreal ratio = devicePixelRatioF();
+        painter.scale(1 / ratio, 1 / ratio);
+        const QRect screen(0, 0, qRound(width() * ratio), qRound(height() * ratio));
+        const QRect area = screen.adjusted(0, 1, 0, -1);
         QLinearGradient gradient(area.topLeft(), area.bottomLeft());
         gradient.setColorAt(0, top);
         if (colours.UpperMiddle.isValid() && colours.LowerMiddle.isValid()) {
@@ -119,12 +162,11 @@ protected:
         }
         gradient.setColorAt(1, bottom);
         painter.fillRect(area, gradient);
-        const int line = FLook.Pixels(1);
         if (colours.HighlightLine.isValid())
-            painter.fillRect(area.left(), area.top(), area.width(), line, colours.HighlightLine);
+            painter.fillRect(area.left(), area.top(), area.width(), 1, colours.HighlightLine);
         if (colours.ShadowLine.isValid())
-            painter.fillRect(area.left(), area.bottom() - line + 1, area.width(), line, colours.ShadowLine);
-        painter.fillRect(0, height() - line, width(), line, colours.Separator.isValid() ? colours.Separator : bottom);
+            painter.fillRect(area.left(), area.bottom(), area.width(), 1, colours.ShadowLine);
+        painter.fillRect(0, screen.bottom(), screen.width(), 1, colours.Separator.isValid() ? colours.Separator : bottom);
     }
 
     // A drag on the bar has the window manager move the window, once the pointer has moved as far as

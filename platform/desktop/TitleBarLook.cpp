@@ -178,6 +178,10 @@ TitleBarLook OpenboxTitleBarLook(const QString& rcXml, const QString& themerc) {
     ReadOpenboxTitleFont(rcXml, look);
     const QString justify = theme.Value(QStringLiteral("window.label.text.justify")).toLower();
     look.Alignment = justify == u"center" ? Qt::AlignHCenter : justify == u"right" ? Qt::AlignRight : Qt::AlignLeft;
+    // Below the border and the label's padding.
+    const QString border = theme.Value(QStringLiteral("border.width"));
+    const QString padding = theme.Value(QStringLiteral("padding.height"));
+    look.TextTopPx = (border.isEmpty() ? 1 : border.toInt()) + (padding.isEmpty() ? 3 : padding.toInt());
     look.Active = OpenboxColours(theme, QStringLiteral("active"));
     look.Inactive = OpenboxColours(theme, QStringLiteral("inactive"));
     look.Border = theme.Colour(QStringLiteral("window.active.border.color"));

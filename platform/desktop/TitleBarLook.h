@@ -29,6 +29,8 @@ struct TitleBarLook {
     Qt::Alignment Alignment = Qt::AlignLeft;
     // A centred title is centred on the whole bar, not on the room the icon and buttons leave.
     bool CentredOnWholeBar = false;
+    // How far below the bar's top the title's ink starts, in the screen's pixels; -1: centred.
+    int TextTopPx = -1;
     // The icon's size as a share of the bar's height.
     qreal IconShare = 0.8;
     Colours Active;

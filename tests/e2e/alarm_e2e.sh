@@ -42,12 +42,13 @@ wait_until tray_icon_present || fail "no tray icon after the resume"
 [ "$(count_windows 'アラーム通知')" -eq 2 ] || fail "the resume took an alarm off the screen"
 pass "main window gone, icon in the tray, both alarms still on screen"
 # openbox draws minimise, maximise and close on every window with a title bar, whatever its hints say:
-# it draws no frame at all on an alarm, which draws its own title bar (28 px above its 304 x 192), with
-# no button on it.
+# it draws no frame at all on an alarm, which draws its own title bar above its 304 x 192, as high as
+# openbox's, with no button on it.
+BAR=$(own_bar_height) || fail "openbox frames no window"
 for id in $(visible_windows 'アラーム通知'); do
   xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$' \
     || fail "openbox draws a frame on an alarm: $(xprop -id "$id" _NET_FRAME_EXTENTS)"
-  [ "$(window_height "$id")" -eq 220 ] || fail "an alarm draws no title bar of its own: $(window_height "$id") px high"
+  [ "$(window_height "$id")" -eq $((192 + BAR)) ] || fail "an alarm draws no title bar of its own: $(window_height "$id") px high"
 done
 pass "openbox draws no title bar with buttons on the alarms; they draw their own"
 close_alarms_with_enter || fail "Enter did not close the alarm windows"

@@ -265,8 +265,30 @@ main_window_id() {
 # Places in the main window's client area (the menu bar is 23 pixels high above the form's layout).
 EDIT1="44 160"; EDIT2="116 160"; COMBO="260 160"; TIMER_METHOD="189 97"; EDIT4="115 230"
 RING_NONE="390 97"; RING_1S="462 97"; RING_15S="536 97"; PLUS="598 158"; MEMO="568 238"; EXECUTE="658 328"
-# Places in the list window, below the title bar of its own (28 pixels) that it draws under openbox.
-LIST_ROW2="100 105"; LIST_DELETE="683 316"
+
+# The height of the title bar the program's windows draw of their own under openbox: as high as
+# openbox's frame above a window it decorates (one on screen, or else one of another program's).
+own_bar_height() {
+  local window top pid
+  for window in $(xprop -root _NET_CLIENT_LIST | sed 's/.*#//; s/,/ /g'); do
+    top=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= [0-9]*, [0-9]*, \([0-9]*\), [0-9]*$/\1/p')
+    [ "${top:-0}" -gt 0 ] && { echo "$top"; return 0; }
+  done
+  xlogo -title e2e-frame -geometry 60x40+0+0 & pid=$!
+  window=$(wait_for_window e2e-frame 0) || { kill "$pid"; return 1; }
+  xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= [0-9]*, [0-9]*, \([0-9]*\), [0-9]*$/\1/p'
+  kill "$pid"
+}
+
+# Places in the list window (row2, delete), below the title bar of its own that it draws under openbox.
+list_place() {
+  local bar
+  bar=$(own_bar_height) || return 1
+  case $1 in
+    row2) echo "100 $((77 + bar))" ;;
+    delete) echo "683 $((288 + bar))" ;;
+  esac
+}
 
 # Sets a timer of a few seconds through the main window as a user does, with a ringing time button
 # and level 5, executes it and answers OK; the main window then goes to the tray.

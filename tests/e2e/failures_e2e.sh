@@ -41,8 +41,8 @@ LIST=$(open_list_window "$MAIN")
 # Whether the list window shows a row of the alarm with this text, as a screen reader reads it.
 has_row() { "$HERE/atspi_tree.py" "$RUNNING" 'アラーム通知リスト' | grep -q "|$1|"; }
 wait_until has_row 起床 || fail "the list window shows no row of 起床"
-click_in "$LIST" $LIST_ROW2
-click_in "$LIST" $LIST_DELETE
+click_in "$LIST" $(list_place row2)
+click_in "$LIST" $(list_place delete)
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
 answer_box "$QUESTION" Return
 wait_until not_on_screen "$QUESTION" || fail "the question did not close"

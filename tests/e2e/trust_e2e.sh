@@ -91,8 +91,8 @@ stored_as_before || fail "Cancel deleted the alarms"
 set_timer_alarm "$MAIN" 8 "$RING_NONE"
 MAIN=$(main_window_from_tray)
 LIST=$(open_list_window "$MAIN")
-click_in "$LIST" $LIST_ROW2
-click_in "$LIST" $LIST_DELETE
+click_in "$LIST" $(list_place row2)
+click_in "$LIST" $(list_place delete)
 QUESTION=$(wait_for_window 'ネモリア' 0 "$MAIN") || fail "no delete question"
 ALARM=$(wait_for_window 'アラーム通知' 0) || fail "the timer did not pop up during the question"
 wait_until has_focus "$ALARM" || fail "the alarm did not take the focus"

@@ -174,8 +174,9 @@ for run in $(seq 1 "$RUNS"); do
   MAIN=$(wait_for_window 'ネモリア' 300) || fail "no main window"
   set_timer_alarm "$MAIN" 3 "$RING_NONE"
   # The alarm opens centred on the 1280 x 800 screen: 304 x 192, and the title bar of its own that it
-  # draws under openbox (28 px) above; 閉じる's centre is at (254, 167) below that bar.
-  xdotool mousemove $((640 - 152 + 254)) $((400 - 110 + 28 + 167))
+  # draws under openbox above; 閉じる's centre is at (254, 167) below that bar.
+  BAR=$(own_bar_height) || fail "openbox frames no window"
+  xdotool mousemove $((640 - 152 + 254)) $((400 - (192 + BAR) / 2 + BAR + 167))
   for _ in $(seq 1 100); do
     [ "$(count_windows 'アラーム通知')" -ge 1 ] && break
     sleep 0.05
