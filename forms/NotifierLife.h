@@ -85,6 +85,8 @@ public:
     // The ringing ticks handled since the pop-up, the pop-up counting as the first: 0 before it.
     int TickCount() const { return FTickCount; }
     bool AbortRequested() const { return FAbortRequested; }
+    // The local day a daily or weekday alarm last rang or showed as passed (-1 before).
+    qint64 LastDay() const { return FLastDay; }
     bool InTriggerWindow(TDateTime now) const;
     // Whether its timer is to tick: while it watches, is due, rings or waits out its minute.
     bool Ticks() const;

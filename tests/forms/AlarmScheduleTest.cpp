@@ -1,6 +1,7 @@
 // The notifier's time arithmetic, on the local wall clock of real time zones: the trigger engine is
 // walked through the nights their clocks change, as a running program's ticks would walk it.
 #include "forms/AlarmSchedule.h"
+#include "forms/NotifierLife.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -49,28 +50,24 @@ std::vector<Tick> Ticks(const QTimeZone& zone, qint64 fromUtcMs, qint64 toUtcMs,
     return ticks;
 }
 
-// The engine's watching of one clock alarm over those ticks, as Timer1Timer does: a window passed
-// unseen shows as passed, else the alarm rings when its time has come, and stays on screen until its
-// window is over (as a closed repeating alarm waits).
+// One clock alarm's life over those ticks, as its window lives it: a window passed unseen shows as
+// passed, else the alarm rings when its time has come; either is closed at once and waits out its
+// minute, as a closed repeating alarm does.
 std::vector<Ring> Walk(AlarmKind kind, TDateTime alarmTime, const std::vector<Tick>& ticks) {
+    using What = NotifierLife::Change::What;
     std::vector<Ring> rings;
-    qint64 lastDay = -1;
-    TDateTime lastWatched = 0;
-    bool shown = false;
-    for (const auto& [now, afterLead] : ticks) {
-        if (shown) {
-            shown = AlarmSchedule::InTriggerWindow(kind, alarmTime, now);
-            lastWatched = now;
+    TDateTime afterLead = 0;
+    NotifierLife life([&afterLead] { return afterLead; });
+    life.Setup(kind, alarmTime);
+    if (!ticks.empty())
+        life.Arm(true, ticks.front().Now);
+    for (const auto& [now, lead] : ticks) {
+        afterLead = lead;
+        const NotifierLife::Change change = life.Tick(now);
+        if (change.what != What::PopUp && change.what != What::PopUpPassed)
             continue;
-        }
-        if (AlarmSchedule::PassedUnseen(kind, alarmTime, lastWatched, now)) {
-            lastDay = AlarmSchedule::LatestOccurrenceDay(alarmTime, now);
-            rings.push_back({lastDay, DateTimeMs(now), true, DateTimeMs(afterLead)});
-        } else if (AlarmSchedule::HasCome(kind, alarmTime, now, afterLead, lastDay)) {
-            rings.push_back({lastDay, DateTimeMs(now), false, DateTimeMs(afterLead)});
-            shown = true;
-        }
-        lastWatched = now;
+        rings.push_back({life.LastDay(), DateTimeMs(now), change.what == What::PopUpPassed, DateTimeMs(lead)});
+        life.CloseRepeating(now);
     }
     return rings;
 }
