@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -25,15 +26,19 @@ namespace {
 constexpr int kDefaultBarHeight = 28;
 constexpr int kIconSize = 16;
 
-// The manager's title font, for drawing in the screen's pixels: its points at the desktop's font
-// resolution.
+// The manager's title font, as many of the screen's pixels high as its points are at the desktop's font
+// resolution; the program's own font's size where the manager names none.
 QFont ScreenFont(const QWidget* window, const ManagerTitleBar& bar) {
     QFont font = window->font();
     if (!bar.Look.FontFamily.isEmpty())
         font.setFamily(bar.Look.FontFamily);
-    if (const QScreen* screen = window->screen(); screen && bar.Look.FontPoints > 0)
-        font.setPointSizeF(bar.Look.FontPoints * bar.FontDpi / screen->logicalDotsPerInchY());
+    const qreal points = bar.Look.FontPoints > 0 ? bar.Look.FontPoints : font.pointSizeF();
+    // Sized in pixels for an image of 72 dots per inch, where a point is a pixel.
+    font.setPointSizeF(points * bar.FontDpi / 72);
     font.setBold(bar.Look.Bold);
+    // Hinted as at a scale of 1, as the manager's: Qt leaves a text unhinted where the program is
+    // scaled, and its glyphs came out softer and two pixels lower than the manager's.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -66,39 +71,71 @@ struct BarLook {
     }
 };
 
-// The title as the manager draws it: in the screen's pixels, at its font's exact size (Qt rounds a
-// control's font to whole pixels of the program's scale, a pixel of the screen's at a scale of 2).
+// The title as the manager draws it: in the screen's pixels, at its font's exact size, drawn into an
+// image of the screen's pixels (Qt rounds a control's font to whole pixels of the program's scale).
 class ManagerTitle : public QLabel {
 public:
-    ManagerTitle(const QString& text, QWidget* parent, QFont screenFont, int top)
-        : QLabel(text, parent), FScreenFont(std::move(screenFont)), FTop(top) {}
+    ManagerTitle(const QString& text, QWidget* parent, QFont screenFont, int top, int barHeight)
+        : QLabel(text, parent), FScreenFont(std::move(screenFont)), FTop(top), FBarHeight(barHeight) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
         const qreal ratio = devicePixelRatioF();
-        painter.scale(1 / ratio, 1 / ratio);
-        painter.setFont(FScreenFont);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect screen(0, 0, qRound(width() * ratio), qRound(height() * ratio));
-        const QFontMetrics metrics = painter.fontMetrics();
-        const QString shown = metrics.elidedText(text(), Qt::ElideRight, screen.width());
-        if (FTop < 0) {
-            painter.drawText(screen, int(alignment()), shown);
-            return;
+        QImage image(qRound(width() * ratio), qRound(height() * ratio), QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+        image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setFont(FScreenFont);
+            painter.setPen(palette().color(QPalette::WindowText));
+            const QFontMetrics metrics = painter.fontMetrics();
+            const QString shown = metrics.elidedText(text(), Qt::ElideRight, image.width());
+            if (FTop < 0) {
+                // Centred on the manager's bar, which may be a pixel lower than the program's scale can
+                // make its own (an odd height at a scale of 2).
+                const int barHeight = FBarHeight > 0 ? FBarHeight : image.height();
+                painter.drawText(QRect(0, -qRound(y() * ratio), image.width(), barHeight), int(alignment()), shown);
+            } else {
+                // The text's ink starts where the manager's does.
+                const int advance = metrics.horizontalAdvance(shown);
+                const int left = alignment() & Qt::AlignHCenter ? (image.width() - advance) / 2
+                                 : alignment() & Qt::AlignRight ? image.width() - advance
+                                                                : 0;
+                painter.drawText(QPoint(left, FTop - qRound(y() * ratio) - metrics.tightBoundingRect(shown).top()),
+                                 shown);
+            }
         }
-        // The text's ink starts where the manager's does.
-        const int advance = metrics.horizontalAdvance(shown);
-        const int left = alignment() & Qt::AlignHCenter ? (screen.width() - advance) / 2
-                         : alignment() & Qt::AlignRight ? screen.width() - advance
-                                                        : 0;
-        painter.drawText(QPoint(left, FTop - qRound(y() * ratio) - metrics.tightBoundingRect(shown).top()), shown);
+        image.setDevicePixelRatio(ratio);
+        QPainter(this).drawImage(0, 0, image);
     }
 
 private:
+    static constexpr int kDotsPerMeterAt72Dpi = 2835;
     const QFont FScreenFont;
     const int FTop; // where the manager's title ink starts in the bar, in the screen's pixels; -1: centred
+    const int FBarHeight; // the manager's bar, in the screen's pixels; 0: not known
 };
+
+// Makes room at the window's top for a bar this much higher: a laid-out window keeps its layout below
+// it; otherwise its own contents move down (a child that is a window of its own, a dialog it owns, is
+// placed on the screen, not in this window; the bar and the border stay), and a window of fixed size
+// grows.
+void GrowTop(QWidget* window, int by) {
+    if (by == 0)
+        return;
+    if (window->layout()) {
+        QMargins margins = window->contentsMargins();
+        margins.setTop(margins.top() + by);
+        window->setContentsMargins(margins);
+        return;
+    }
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && child->objectName() != u"OwnTitleBar" && child->objectName() != u"OwnWindowBorder")
+            child->move(child->pos() + QPoint(0, by));
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(window->width(), window->height() + by);
+}
 
 class TitleBar : public QWidget {
 public:
@@ -109,13 +146,14 @@ public:
         layout->setContentsMargins(FLook.Pixels(4), 0, FLook.Pixels(2), 0);
         layout->setSpacing(FLook.Pixels(4));
         const int iconSize = FLook.IconSize();
-        auto* icon = new QLabel(this);
-        icon->setPixmap(window->windowIcon().pixmap(iconSize, iconSize));
-        layout->addWidget(icon);
-        connect(window, &QWidget::windowIconChanged, icon,
-                [icon, iconSize](const QIcon& changed) { icon->setPixmap(changed.pixmap(iconSize, iconSize)); });
+        FIcon = new QLabel(this);
+        FIcon->setPixmap(window->windowIcon().pixmap(iconSize, iconSize));
+        layout->addWidget(FIcon);
+        connect(window, &QWidget::windowIconChanged, FIcon, [this](const QIcon& changed) {
+            FIcon->setPixmap(changed.pixmap(FLook.IconSize(), FLook.IconSize()));
+        });
         const auto& bar = FLook.Manager;
-        FTitle = bar ? new ManagerTitle(window->windowTitle(), this, ScreenFont(window, *bar), bar->Look.TextTopPx)
+        FTitle = bar ? new ManagerTitle(window->windowTitle(), this, ScreenFont(window, *bar), bar->Look.TextTopPx, bar->HeightPx)
                      : new QLabel(window->windowTitle(), this);
         layout->addWidget(FTitle, 1);
         connect(window, &QWidget::windowTitleChanged, FTitle, &QLabel::setText);
@@ -195,13 +233,30 @@ protected:
             setGeometry(0, 0, window()->width(), FLook.Height());
         else if (event->type() == QEvent::ActivationChange)
             ShowState();
+        else if (event->type() == QEvent::Show)
+            LearnTheHeight();
         return false;
     }
 
 private:
     std::optional<QPoint> FPressedAt; // where a press that may start a drag was made
-    const BarLook FLook;
+    BarLook FLook;
+    QLabel* FIcon = nullptr;
     QLabel* FTitle = nullptr;
+
+    // A bar made before the manager had framed any window (KWin tells a frame's height only of the
+    // windows it manages, and at a login there may be none) learns the height as its window is shown.
+    void LearnTheHeight() {
+        if (!FLook.Manager || FLook.Manager->HeightPx > 0)
+            return;
+        const int before = FLook.Height();
+        FLook = BarLook(window());
+        if (FLook.Height() == before)
+            return;
+        GrowTop(window(), FLook.Height() - before);
+        setGeometry(0, 0, window()->width(), FLook.Height());
+        FIcon->setPixmap(window()->windowIcon().pixmap(FLook.IconSize(), FLook.IconSize()));
+    }
 
     // The manager draws an active window's bar in other colours than an inactive one's.
     void ShowState() {
@@ -236,6 +291,7 @@ private:
 class WindowBorder : public QWidget {
 public:
     WindowBorder(QWidget* window, QColor colour) : QWidget(window), FColour(std::move(colour)) {
+        setObjectName(QStringLiteral("OwnWindowBorder"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(window->rect());
         raise();
@@ -287,22 +343,7 @@ void UseOwnTitleBarWhereNeeded(QWidget* window) {
         return;
     TakeOverCaptionButtons(window);
     BarLook look(window);
-    const int height = look.Height();
-    const bool fixedSize = window->minimumSize() == window->maximumSize();
-    if (window->layout()) {
-        // A laid-out window keeps its layout below the bar.
-        QMargins margins = window->contentsMargins();
-        margins.setTop(margins.top() + height);
-        window->setContentsMargins(margins);
-    } else {
-        // The window's own contents only: a child that is a window of its own (a dialog it owns) is
-        // placed on the screen, not in this window.
-        for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow())
-                child->move(child->pos() + QPoint(0, height));
-    }
-    if (fixedSize && !window->layout())
-        window->setFixedSize(window->width(), window->height() + height);
+    GrowTop(window, look.Height());
     const QColor border = look.Manager ? look.Manager->Look.Border : QColor();
     new TitleBar(window, wanted, std::move(look));
     new WindowBorder(window, border);

@@ -198,7 +198,7 @@ TitleBarLook KWinTitleBarLook(const QString& kdeglobals, const QString& breezerc
     look.Active.Text = KdeColour(wm.value(QStringLiteral("activeForeground")), QColor(35, 38, 41));
     look.Inactive.Top = look.Inactive.Bottom =
         KdeColour(wm.value(QStringLiteral("inactiveBackground")), QColor(239, 240, 241));
-    look.Inactive.Text = KdeColour(wm.value(QStringLiteral("inactiveForeground")), QColor(112, 125, 138));
+    look.Inactive.Text = KdeColour(wm.value(QStringLiteral("inactiveForeground")), QColor(35, 38, 41));
     // The window title font; Plasma's is the general font, Noto Sans of 10 points, unless set.
     look.FontFamily = QStringLiteral("Noto Sans");
     look.FontPoints = 10;
