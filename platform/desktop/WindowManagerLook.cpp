@@ -90,9 +90,13 @@ int FrameTopOfTheManagedWindows(xcb_connection_t* connection) {
 int AskFrameTopHeight(xcb_connection_t* connection) {
     const QList<uint32_t> supported =
         Cardinals(connection, RootWindow(connection), "_NET_SUPPORTED", XCB_ATOM_ATOM);
-    if (supported.contains(InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS")))
+    // A manager that left the request unanswered once is not waited for again, window after window.
+    static bool requestUnanswered = false;
+    if (!requestUnanswered && supported.contains(InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS"))) {
         if (const int top = AskFrameTopOfAProbe(connection); top > 0)
             return top;
+        requestUnanswered = true;
+    }
     return FrameTopOfTheManagedWindows(connection);
 }
 

@@ -8,7 +8,7 @@
 # - three alarms due in one minute over a person typing (RUNS times, the second argument);
 # - the alarm's caption buttons: KWin draws none (the alarm's title bar is its own, without buttons)
 #   and allows no maximise, resize or close; the minimise its window menu offers anyway brings the
-#   alarm straight back;
+#   alarm straight back; its switcher (Alt+Tab) reaches the alarm;
 # - a restart of plasmashell, then a left click on the icon, found by its name on the accessibility
 #   bus, brings the window back;
 # - the About box and the list window open centred as a whole.
@@ -93,6 +93,19 @@ wait_until last_state_normal || fail "a minimised alarm stayed minimised"
 window_viewable "$ALARM" || fail "the alarm is not back on screen"
 kill "$SPY"
 pass "KWin draws no button on the alarm, whose own title bar has none; a minimise brings it straight back"
+# KWin's switcher (Alt+Tab, "Walk Through Windows") reaches the alarm from another program's window.
+# The window types KWin offers no 最小化 on (utility, menu, toolbar) are the ones it leaves out of the
+# switcher: an alarm of such a type could not be found again from the keyboard.
+xterm -title e2e-elsewhere -geometry 20x3+0+0 2>/dev/null & ELSEWHERE_PID=$!
+ELSEWHERE=$(wait_for_window e2e-elsewhere 0) || fail "no other program's window"
+focus_window "$ELSEWHERE"
+wait_until has_focus "$ELSEWHERE" || fail "the other program's window did not take the focus"
+dbus-send --session --print-reply --dest=org.kde.kglobalaccel /component/kwin \
+  org.kde.kglobalaccel.Component.invokeShortcut string:'Walk Through Windows' >/dev/null \
+  || fail "KWin's switcher cannot be asked"
+wait_until has_focus "$ALARM" || fail "KWin's switcher does not reach the alarm"
+kill "$ELSEWHERE_PID"
+pass "KWin's switcher reaches the alarm from another program's window"
 close_alarms_with_enter || fail "Enter did not close the alarm"
 
 # --- a restart of plasmashell, then a click on the icon ---------------------------------------------
