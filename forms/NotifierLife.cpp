@@ -126,8 +126,7 @@ NotifierLife::Change NotifierLife::Ring(TDateTime now) {
         return {What::EndRinging};
     }
     // The preview has no alarm time to be late for: it rings when it is asked for.
-    if (FWatches &&
-        AlarmSchedule::RingIsLate(FKind, FAlarmTime, now, FRingTicks * qint64(TickTimer::kIntervalMs))) {
+    if (FWatches && AlarmSchedule::RingIsLate(FKind, FAlarmTime, now, FRingTicks * qint64(TickTimer::kIntervalMs))) {
         FStage = Stage::Passed;
         Change change{What::ShowPassed};
         change.cutShort = FTickCount > 1;

@@ -7,10 +7,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
@@ -61,9 +61,7 @@ struct BarLook {
     }
     // A length the manager would draw, in the window's pixels.
     int Pixels(int pixels) const { return std::max(1, qRound(pixels / Ratio)); }
-    int Height() const {
-        return Manager && Manager->HeightPx > 0 ? Pixels(Manager->HeightPx) : kDefaultBarHeight;
-    }
+    int Height() const { return Manager && Manager->HeightPx > 0 ? Pixels(Manager->HeightPx) : kDefaultBarHeight; }
     int IconSize() const {
         if (!Manager || Manager->HeightPx <= 0)
             return kIconSize;
@@ -113,7 +111,7 @@ protected:
 private:
     static constexpr int kDotsPerMeterAt72Dpi = 2835;
     const QFont FScreenFont;
-    const int FTop; // where the manager's title ink starts in the bar, in the screen's pixels; -1: centred
+    const int FTop;       // where the manager's title ink starts in the bar, in the screen's pixels; -1: centred
     const int FBarHeight; // the manager's bar, in the screen's pixels; 0: not known
 };
 
@@ -149,11 +147,11 @@ public:
         FIcon = new QLabel(this);
         FIcon->setPixmap(window->windowIcon().pixmap(iconSize, iconSize));
         layout->addWidget(FIcon);
-        connect(window, &QWidget::windowIconChanged, FIcon, [this](const QIcon& changed) {
-            FIcon->setPixmap(changed.pixmap(FLook.IconSize(), FLook.IconSize()));
-        });
+        connect(window, &QWidget::windowIconChanged, FIcon,
+                [this](const QIcon& changed) { FIcon->setPixmap(changed.pixmap(FLook.IconSize(), FLook.IconSize())); });
         const auto& bar = FLook.Manager;
-        FTitle = bar ? new ManagerTitle(window->windowTitle(), this, ScreenFont(window, *bar), bar->Look.TextTopPx, bar->HeightPx)
+        FTitle = bar ? new ManagerTitle(window->windowTitle(), this, ScreenFont(window, *bar), bar->Look.TextTopPx,
+                                        bar->HeightPx)
                      : new QLabel(window->windowTitle(), this);
         layout->addWidget(FTitle, 1);
         connect(window, &QWidget::windowTitleChanged, FTitle, &QLabel::setText);
@@ -204,7 +202,8 @@ protected:
             painter.fillRect(area.left(), area.top(), area.width(), 1, colours.HighlightLine);
         if (colours.ShadowLine.isValid())
             painter.fillRect(area.left(), area.bottom(), area.width(), 1, colours.ShadowLine);
-        painter.fillRect(0, screen.bottom(), screen.width(), 1, colours.Separator.isValid() ? colours.Separator : bottom);
+        painter.fillRect(0, screen.bottom(), screen.width(), 1,
+                         colours.Separator.isValid() ? colours.Separator : bottom);
     }
 
     // A drag on the bar has the window manager move the window, once the pointer has moved as far as

@@ -194,7 +194,8 @@ TitleBarLook KWinTitleBarLook(const QString& kdeglobals, const QString& breezerc
     const QMap<QString, QString> wm = IniGroup(kdeglobals, QStringLiteral("WM"));
     TitleBarLook look;
     // What KWin draws where the colour scheme says nothing (measured: Breeze's window grey for both).
-    look.Active.Top = look.Active.Bottom = KdeColour(wm.value(QStringLiteral("activeBackground")), QColor(239, 240, 241));
+    look.Active.Top = look.Active.Bottom =
+        KdeColour(wm.value(QStringLiteral("activeBackground")), QColor(239, 240, 241));
     look.Active.Text = KdeColour(wm.value(QStringLiteral("activeForeground")), QColor(35, 38, 41));
     look.Inactive.Top = look.Inactive.Bottom =
         KdeColour(wm.value(QStringLiteral("inactiveBackground")), QColor(239, 240, 241));
@@ -205,7 +206,9 @@ TitleBarLook KWinTitleBarLook(const QString& kdeglobals, const QString& breezerc
     ReadKdeFont(IniGroup(kdeglobals, QStringLiteral("General")).value(QStringLiteral("font")), look);
     ReadKdeFont(wm.value(QStringLiteral("activeFont")), look);
     const QString alignment = IniGroup(breezerc, QStringLiteral("Windeco")).value(QStringLiteral("TitleAlignment"));
-    look.Alignment = alignment == u"AlignLeft" ? Qt::AlignLeft : alignment == u"AlignRight" ? Qt::AlignRight : Qt::AlignHCenter;
+    look.Alignment = alignment == u"AlignLeft"    ? Qt::AlignLeft
+                     : alignment == u"AlignRight" ? Qt::AlignRight
+                                                  : Qt::AlignHCenter;
     look.CentredOnWholeBar = alignment.isEmpty() || alignment == u"AlignCenterFullWidth";
     // Breeze's icon is a button's size, well inside its taller bar.
     look.IconShare = 0.64;

@@ -16,7 +16,8 @@ xcb_window_t RootWindow(xcb_connection_t* connection) {
 }
 
 QString Utf8Property(xcb_connection_t* connection, xcb_window_t window, const char* name) {
-    const auto value = GetProperty(connection, window, InternAtom(connection, name), InternAtom(connection, "UTF8_STRING"));
+    const auto value =
+        GetProperty(connection, window, InternAtom(connection, name), InternAtom(connection, "UTF8_STRING"));
     if (!value)
         return {};
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(value.get())),
@@ -88,8 +89,7 @@ int FrameTopOfTheManagedWindows(xcb_connection_t* connection) {
 }
 
 int AskFrameTopHeight(xcb_connection_t* connection) {
-    const QList<uint32_t> supported =
-        Cardinals(connection, RootWindow(connection), "_NET_SUPPORTED", XCB_ATOM_ATOM);
+    const QList<uint32_t> supported = Cardinals(connection, RootWindow(connection), "_NET_SUPPORTED", XCB_ATOM_ATOM);
     // A manager that left the request unanswered once is not waited for again, window after window.
     static bool requestUnanswered = false;
     if (!requestUnanswered && supported.contains(InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS"))) {

@@ -25,15 +25,24 @@ TDateTime Later(TDateTime time, qint64 ms) {
 // ringing, 'S' shown as passed, 'W' watching again, 'F' finished.
 char Letter(const NotifierLife::Change& change) {
     switch (change.what) {
-    case What::Nothing: return '.';
-    case What::CountDown: return 'c';
-    case What::PopUp: return 'P';
-    case What::PopUpPassed: return 'M';
-    case What::Ring: return change.lit ? 'L' : 'u';
-    case What::EndRinging: return 'E';
-    case What::ShowPassed: return 'S';
-    case What::WatchAgain: return 'W';
-    case What::Finish: return 'F';
+    case What::Nothing:
+        return '.';
+    case What::CountDown:
+        return 'c';
+    case What::PopUp:
+        return 'P';
+    case What::PopUpPassed:
+        return 'M';
+    case What::Ring:
+        return change.lit ? 'L' : 'u';
+    case What::EndRinging:
+        return 'E';
+    case What::ShowPassed:
+        return 'S';
+    case What::WatchAgain:
+        return 'W';
+    case What::Finish:
+        return 'F';
     }
     return '?';
 }
@@ -87,8 +96,8 @@ TEST(NotifierLifeTest, AnAlarmWaitsPopsUpRingsOnceASecondAndEnds) {
         {"and does on a Monday", akWeekdays, ten, 1, true, At(2027, 1, 4, 9, 59, 59), 5, ".PLuE", Stage::Ended},
         {"an on-date alarm armed within its own minute pops up at once", akOnDate, At(2027, 1, 1, 10, 0), 1, true,
          At(2027, 1, 1, 10, 0, 30), 2, "PL", Stage::Ringing},
-        {"an on-date alarm on another day waits", akOnDate, At(2027, 1, 2, 10, 0), 1, true, At(2027, 1, 1, 10, 0),
-         4, "....", Stage::Watching},
+        {"an on-date alarm on another day waits", akOnDate, At(2027, 1, 2, 10, 0), 1, true, At(2027, 1, 1, 10, 0), 4,
+         "....", Stage::Watching},
         {"a once alarm set just after its minute waits for tomorrow", akOnce, ten, 1, true, At(2027, 1, 1, 10, 1), 4,
          "....", Stage::Watching},
         {"a timer counts down and pops up 500 ms before its time", akTimer, EncodeTime(0, 0, 2, 0), 1, true,

@@ -69,8 +69,8 @@ TEST(TitleBarLookTest, OpenboxTitleBarsAreReadFromItsSettingsAndThemePatterns) {
 }
 
 TEST(TitleBarLookTest, MissingOrBrokenOpenboxSettingsLeaveTheProgramsOwnLook) {
-    const TitleBarLook look =
-        OpenboxTitleBarLook(QStringLiteral("<openbox_config><theme>"), QStringLiteral("justify\n*.title.bg.color: nocolour\n"));
+    const TitleBarLook look = OpenboxTitleBarLook(QStringLiteral("<openbox_config><theme>"),
+                                                  QStringLiteral("justify\n*.title.bg.color: nocolour\n"));
     EXPECT_TRUE(look.FontFamily.isEmpty());
     EXPECT_EQ(look.FontPoints, 0);
     EXPECT_EQ(look.Alignment, Qt::AlignLeft);
@@ -95,7 +95,8 @@ TEST(TitleBarLookTest, KWinTitleBarsAreReadFromTheColourSchemeAndBreeze) {
     const std::vector<Case> cases = {
         {"no settings at all", "", "", QStringLiteral("Noto Sans"), 10, false, Qt::AlignHCenter, true,
          QColor(239, 240, 241), QColor(35, 38, 41)},
-        {"a scheme and a Qt 5 title font", "[General]\nfont=Cantarell,11,-1,5,50,0,0,0,0,0\n[WM]\n"
+        {"a scheme and a Qt 5 title font",
+         "[General]\nfont=Cantarell,11,-1,5,50,0,0,0,0,0\n[WM]\n"
          "activeBackground=61,174,233\nactiveForeground=252,252,252\nactiveFont=Hack,9,-1,5,75,0,0,0,0,0\n",
          "[Windeco]\nTitleAlignment=AlignLeft\n", QStringLiteral("Hack"), 9, true, Qt::AlignLeft, false,
          QColor(61, 174, 233), QColor(252, 252, 252)},
