@@ -33,7 +33,7 @@ QString AskWindowManagerName(xcb_connection_t* connection) {
                         "_NET_WM_NAME");
 }
 
-// The atoms a window's property holds (its first 1024).
+// The 32-bit values of a window's property (atoms, windows, numbers; its first 1024).
 QList<uint32_t> Cardinals(xcb_connection_t* connection, xcb_window_t window, const char* name, xcb_atom_t type) {
     const auto value = GetProperty(connection, window, InternAtom(connection, name), type);
     if (!value)
