@@ -223,6 +223,7 @@ void TForm3::Carry(const NotifierLife::Change& change) {
     Timer1->SetEnabled(FLife.Ticks());
     switch (change.what) {
     case What::Nothing:
+    case What::Finish: // its timer stopped above
         break;
     case What::CountDown:
         SetTimerCell(change.remaining);
@@ -247,8 +248,6 @@ void TForm3::Carry(const NotifierLife::Change& change) {
         break;
     case What::WatchAgain:
         ResetForNextFiring();
-        break;
-    case What::Finish:
         break;
     }
     if (change.prepare)
